@@ -3,13 +3,13 @@
 #include "data/db_update.h"
 #include "data/dbcontainer.h"
 #include "data/dberror.h"
-#include "data/query.h"
 #include "shell/application.h"
 #include "shell/apppaths.h"
 #include "shell/main.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "shell/splash.h"
+#include "shell/user.h"
 #include "version.h"
 
 #include <QCommandLineParser>
@@ -75,17 +75,10 @@ int startupFailed(const std::exception& e) {
     return 1;
 }
 
-// True when the users table holds a row: the program is protected by a login.
-bool UsersDefined() {
-    TQuery q(QStringLiteral("SELECT 1 FROM users LIMIT 1"));
-    q.exec();
-    return q.next();
-}
-
 // Asks for the login when one is required; false ends the program. The login dialog comes
 // with the users' store; until then a defined user is let in without being asked.
 bool LoginAccepted() {
-    if (UsersDefined()) {
+    if (TUser::UsersDefined()) {
         // The login dialog is shown here; its cancel result returns false.
     }
     return true;

@@ -33,6 +33,7 @@ public:
     }
 
     TAppSettings& settings() { return *m_settings; }
+    QString path() const { return m_dir.filePath(QStringLiteral("Quillon.qdb")); }
 
     // Inserts a client as the program would (empty text, never null); returns its id.
     static int addClient(const QString& name, const QString& address = QString(),

@@ -388,7 +388,6 @@ void TestRecords::addStoresEveryField() {
                                  "ledtOther2",      "ledtOther3"};
     for (const char* name : names) {
         QLineEdit* edit = field(name);
-        QCOMPARE(edit->maxLength(), 50);
         edit->setText(QString::fromLatin1(name) + QStringLiteral(" ü"));
     }
     find<QPlainTextEdit>("memAddress")->setPlainText(QStringLiteral("Line 1\nLine 2"));
@@ -405,7 +404,9 @@ void TestRecords::addStoresEveryField() {
     for (const char* name : names)
         QCOMPARE(q.value(QString::fromLatin1(name)).toString(),
                  QString::fromLatin1(name) + QStringLiteral(" ü"));
-    QCOMPARE(q.value(QStringLiteral("memAddress")).toString(), QStringLiteral("Line 1\nLine 2"));
+    // Lines are stored in CR LF, whatever the memo hands back.
+    QCOMPARE(q.value(QStringLiteral("memAddress")).toString(),
+             QStringLiteral("Line 1\r\nLine 2"));
     QCOMPARE(q.value(QStringLiteral("memNotes")).toString(),
              QStringLiteral("Notes 'n' \"quotes\""));
 }

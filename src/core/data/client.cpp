@@ -132,3 +132,15 @@ bool TClient::CompanyNameInUse(const QString& name) {
     q.bind(SqlValue::text(name)).exec();
     return q.next();
 }
+
+bool TClient::LoadValues(int clientId, const QStringList& columns,
+                         QHash<QString, QString>& values) {
+    TQuery q(QStringLiteral("SELECT * FROM client WHERE id = ?"));
+    q.bind(clientId).exec();
+    if (!q.next())
+        return false;
+    values.clear();
+    for (const QString& column : columns)
+        values.insert(column, q.value(column).toString());
+    return true;
+}

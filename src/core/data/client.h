@@ -3,7 +3,9 @@
 #include "data/ocontrol.h"
 #include "data/orecord.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 // The client record, bound by control name to the client details page: a column is read
 // into and written from the control of the same name.
@@ -17,4 +19,7 @@ public:
     void Update();     // a missing row becomes an insert; id left as it was
     void Delete();     // the row, then its letters, sessions and notes, in one transaction
     static bool CompanyNameInUse(const QString& name);
+    // The stored text of the given columns of one client, by column name (a NULL column as
+    // empty text); false when no client has this id.
+    static bool LoadValues(int id, const QStringList& columns, QHash<QString, QString>& values);
 };

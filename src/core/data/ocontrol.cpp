@@ -1,19 +1,38 @@
 #include "data/ocontrol.h"
 
+#include "data/storedtext.h"
+
 QString TOControl::Name() const {
     return m_control->name();
 }
 
 void TOControl::Clear() {
     m_control->clear();
+    m_loaded = false;
+    m_stored = QVariant();
+    m_shown = QVariant();
+}
+
+bool TOControl::Modified() const {
+    return !m_loaded || m_control->value() != m_shown;
 }
 
 QVariant TOControl::GetValue() const {
-    return m_control->value();
+    const QVariant now = m_control->value();
+    // A value loaded as another type (a day number shown by a date picker) is given back as
+    // the control holds it.
+    if (m_loaded && now == m_shown && m_stored.metaType() == now.metaType())
+        return m_stored;
+    if (now.metaType().id() == QMetaType::QString)
+        return StoredText::WithCrLf(now.toString());
+    return now;
 }
 
 void TOControl::SetValue(const QVariant& value) {
     m_control->setValue(value);
+    m_loaded = true;
+    m_stored = value;
+    m_shown = m_control->value();
 }
 
 void TOControl::SetReadOnly(bool flag) {

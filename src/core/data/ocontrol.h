@@ -29,6 +29,9 @@ public:
     virtual IBoundControl* bindable() const = 0;       // for Role::Bindable
 };
 
+// One bound control. It remembers the value it was loaded with, so a field the user did not
+// change is written back exactly as it was stored (whatever the widget does to show it: line
+// breaks, a value longer than the typing limit); a changed text has its lines in CR LF.
 class TOControl {
 public:
     explicit TOControl(IBoundControl* control) : m_control(control) {}
@@ -36,6 +39,7 @@ public:
     void Clear();
     QVariant GetValue() const;
     void SetValue(const QVariant& value);
+    bool Modified() const;
     void SetReadOnly(bool flag);
     bool ReadOnly() const { return m_readOnly; }
     IBoundControl* Control() const { return m_control; }
@@ -43,6 +47,9 @@ public:
 private:
     IBoundControl* m_control; // not owned
     bool m_readOnly = false;
+    bool m_loaded = false;
+    QVariant m_stored; // the value as loaded
+    QVariant m_shown;  // what the control gave back right after loading it
 };
 
 class TOControls {

@@ -2,6 +2,7 @@
 
 #include "data/dbcontainer.h"
 #include "data/dberror.h"
+#include "data/storedtext.h"
 
 #include <QSqlError>
 
@@ -10,6 +11,19 @@ QString errorText(const QSqlError& e) {
     QString text = e.databaseText();
     if (text.isEmpty())
         text = e.text();
+    return text;
+}
+
+// The driver hands text to SQLite as UTF-16, and SQLite takes a leading U+FEFF (or U+FFFE) of
+// UTF-16 text for a byte-order mark and drops it (U+FFFE even swaps the bytes of the rest).
+// One extra U+FEFF in front is the mark it drops, so the text is stored as typed. A lone
+// surrogate, which UTF-8 cannot hold, becomes U+FFFD instead of swallowing its neighbour.
+QVariant storable(const QVariant& value) {
+    if (value.metaType().id() != QMetaType::QString || value.isNull())
+        return value;
+    QString text = StoredText::Storable(value.toString());
+    if (text.startsWith(QChar(0xFEFF)) || text.startsWith(QChar(0xFFFE)))
+        text.prepend(QChar(0xFEFF));
     return text;
 }
 } // namespace
@@ -25,12 +39,12 @@ TQuery::~TQuery() {
 }
 
 TQuery& TQuery::bind(const QVariant& value) {
-    m_query.bindValue(m_bindIndex++, value);
+    m_query.bindValue(m_bindIndex++, storable(value));
     return *this;
 }
 
 TQuery& TQuery::bind(const QString& name, const QVariant& value) {
-    m_query.bindValue(name, value);
+    m_query.bindValue(name, storable(value));
     return *this;
 }
 

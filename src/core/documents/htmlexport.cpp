@@ -1,6 +1,6 @@
 #include "documents/htmlexport.h"
 
-#include "documents/pictures.h"
+#include "rtf/pictures.h"
 
 #include <QSet>
 #include <QTextBlock>

@@ -1,6 +1,7 @@
 #include "print/client_sheet.h"
 
 #include "print/pagewriter.h"
+#include "records/clientfields.h"
 
 namespace {
 const QColor kAccent(0x1f, 0x3a, 0x5f);
@@ -12,27 +13,6 @@ constexpr double kSide = 0.75; // left and right margins
 constexpr double kTop = 0.6;
 constexpr double kBottom = 0.75; // leaves room for the page number
 constexpr double kLabelWidth = 1.55;
-
-struct Section {
-    QString caption;
-    QStringList columns;
-};
-
-// The sheet follows the client details page: its group boxes become the sections.
-const QList<Section>& sections() {
-    static const QList<Section> list = {
-        {QStringLiteral("Client"),
-         {QStringLiteral("ledtCompanyName"), QStringLiteral("memAddress")}},
-        {QStringLiteral("Contact information"),
-         {QStringLiteral("ledtPrimaryContact"), QStringLiteral("ledtPosition"),
-          QStringLiteral("ledtOffice"), QStringLiteral("ledtEmail"), QStringLiteral("ledtFax")}},
-        {QStringLiteral("Other"),
-         {QStringLiteral("ledtWebsite"), QStringLiteral("ledtReference"),
-          QStringLiteral("ledtOther1"), QStringLiteral("ledtOther2"),
-          QStringLiteral("ledtOther3")}},
-    };
-    return list;
-}
 
 // A section caption with a hair-line under it, kept on the page with the lines after it.
 void heading(TPageWriter& w, const QString& caption, double right) {
@@ -60,32 +40,13 @@ void field(TPageWriter& w, const QString& label, const QString& value, double ri
 } // namespace
 
 QStringList TClientSheet::columns() {
-    QStringList list;
-    for (const Section& s : sections())
-        list += s.columns;
-    list.append(QStringLiteral("memNotes"));
-    return list;
+    return TClientFields::Columns();
 }
 
 QHash<QString, QString> TClientSheet::labels(const QStringList& otherNames) {
-    QHash<QString, QString> l{
-        {QStringLiteral("ledtCompanyName"), QStringLiteral("Company name:")},
-        {QStringLiteral("memAddress"), QStringLiteral("Address:")},
-        {QStringLiteral("ledtPrimaryContact"), QStringLiteral("Primary contact:")},
-        {QStringLiteral("ledtPosition"), QStringLiteral("Position/other:")},
-        {QStringLiteral("ledtOffice"), QStringLiteral("Office number:")},
-        {QStringLiteral("ledtEmail"), QStringLiteral("Primary email:")},
-        {QStringLiteral("ledtFax"), QStringLiteral("Fax:")},
-        {QStringLiteral("ledtWebsite"), QStringLiteral("Website:")},
-        {QStringLiteral("ledtReference"), QStringLiteral("Reference:")},
-        {QStringLiteral("memNotes"), QStringLiteral("Notes")},
-    };
-    for (int i = 0; i < 3; ++i) {
-        QString name = otherNames.value(i).trimmed();
-        if (name.isEmpty())
-            name = QStringLiteral("Other %1").arg(i + 1);
-        l.insert(QStringLiteral("ledtOther%1").arg(i + 1), name + QLatin1Char(':'));
-    }
+    QHash<QString, QString> l;
+    for (const TClientField& f : TClientFields::All())
+        l.insert(f.column, TClientFields::SheetLabel(f, otherNames));
     return l;
 }
 
@@ -139,14 +100,21 @@ void TClientSheet::draw(TPageWriter& w, const TClientSheetData& data) {
         p.setY(p.y() + 0.2);
     });
 
-    for (const Section& s : sections()) {
-        heading(w, s.caption, right);
-        for (const QString& column : s.columns)
-            field(w, data.labels.value(column), data.values.value(column), right);
+    // The sheet follows the details page: its group boxes become the sections, and the
+    // multi-line notes close the sheet under their own heading.
+    QString section;
+    for (const TClientField& f : TClientFields::All()) {
+        if (f.caption.isEmpty()) {
+            heading(w, data.labels.value(f.column, f.group), right);
+            w.setFont(10);
+            w.setColor(kText);
+            w.wrapText(data.values.value(f.column), kSide, right);
+            continue;
+        }
+        if (f.group != section) {
+            section = f.group;
+            heading(w, section, right);
+        }
+        field(w, data.labels.value(f.column), data.values.value(f.column), right);
     }
-
-    heading(w, data.labels.value(QStringLiteral("memNotes"), QStringLiteral("Notes")), right);
-    w.setFont(10);
-    w.setColor(kText);
-    w.wrapText(data.values.value(QStringLiteral("memNotes")), kSide, right);
 }

@@ -3,6 +3,7 @@
 #include "data/dbcontainer.h"
 #include "data/dberror.h"
 #include "data/query.h"
+#include "records/clientfields.h"
 
 #include <QSqlDriver>
 #include <algorithm>
@@ -58,10 +59,7 @@ TClientFilter QuickSearchFilter(const QString& text) {
     const QLatin1String test =
         NeedsEscape(text) ? QLatin1String(" LIKE ? ESCAPE '\\'") : QLatin1String(" LIKE ?");
     TClientFilter filter;
-    const QLatin1String columns[] = {QLatin1String("ledtCompanyName"),
-                                     QLatin1String("ledtPrimaryContact"),
-                                     QLatin1String("memAddress"), QLatin1String("ledtOffice")};
-    for (const QLatin1String column : columns) {
+    for (const QString& column : TClientFields::QuickSearchColumns()) {
         if (!filter.condition.isEmpty())
             filter.condition += QLatin1String(" OR ");
         filter.condition += column + test;
@@ -97,8 +95,9 @@ struct TStatement {
 } // namespace
 
 TClientListRows Load(const TClientFilter& filter) {
-    QString sql = QStringLiteral(
-        "SELECT id, ledtCompanyName, memAddress, ledtPrimaryContact, ledtOffice FROM client");
+    QString sql = QLatin1String("SELECT id, ") +
+                  TClientFields::ListColumns().join(QLatin1String(", ")) +
+                  QLatin1String(" FROM client");
     if (!filter.isEmpty())
         sql += QLatin1String(" WHERE ") + filter.condition;
     // Ids ascend with creation; ordering by the key costs nothing and keeps the list stable.

@@ -1,6 +1,6 @@
 #include "rtf/rtfparser.h"
 
-#include "documents/pictures.h"
+#include "rtf/pictures.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

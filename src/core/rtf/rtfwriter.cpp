@@ -1,6 +1,6 @@
 #include "rtf/rtfwriter.h"
 
-#include "documents/pictures.h"
+#include "rtf/pictures.h"
 #include "rtf/rtfescape.h"
 #include "rtf/rtfprops.h"
 

@@ -1,21 +1,14 @@
 #include "search/advanced_condition.h"
 
+#include "records/clientfields.h"
+
 const QList<TAdvancedCriteria::Field>& TAdvancedCriteria::Fields() {
-    static const QList<Field> fields = {
-        {QStringLiteral("Company name"), QStringLiteral("ledtCompanyName")},
-        {QStringLiteral("Address"), QStringLiteral("memAddress")},
-        {QStringLiteral("Primary contact"), QStringLiteral("ledtPrimaryContact")},
-        {QStringLiteral("Position/other"), QStringLiteral("ledtPosition")},
-        {QStringLiteral("Office tel"), QStringLiteral("ledtOffice")},
-        {QStringLiteral("Email"), QStringLiteral("ledtEmail")},
-        {QStringLiteral("Fax"), QStringLiteral("ledtFax")},
-        {QStringLiteral("Website"), QStringLiteral("ledtWebsite")},
-        {QStringLiteral("Reference"), QStringLiteral("ledtReference")},
-        {QStringLiteral("Other 1"), QStringLiteral("ledtOther1")},
-        {QStringLiteral("Other 2"), QStringLiteral("ledtOther2")},
-        {QStringLiteral("Other 3"), QStringLiteral("ledtOther3")},
-        {QStringLiteral("Notes"), QStringLiteral("memNotes")},
-    };
+    static const QList<Field> fields = [] {
+        QList<Field> list;
+        for (const TClientField& f : TClientFields::All())
+            list.append(Field{f.searchCaption, f.column});
+        return list;
+    }();
     return fields;
 }
 
@@ -52,11 +45,10 @@ QStringList TAdvancedCriteria::defaultCaptions() {
 
 void TAdvancedCriteria::SetOtherNames(const QString& other1, const QString& other2,
                                       const QString& other3) {
-    const QString names[] = {other1, other2, other3};
-    for (int i = 0; i < 3; ++i) {
-        const QString name = names[i].trimmed();
-        m_captions[9 + i] = name.isEmpty() ? Fields()[9 + i].caption : name;
-    }
+    const QStringList names{other1, other2, other3};
+    const QList<TClientField>& fields = TClientFields::All();
+    for (int i = 0; i < fields.size(); ++i)
+        m_captions[i] = TClientFields::SearchCaption(fields[i], names);
 }
 
 QStringList TAdvancedCriteria::FieldCaptions() const {

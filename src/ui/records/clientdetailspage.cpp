@@ -1,5 +1,6 @@
 #include "records/clientdetailspage.h"
 
+#include "records/clientfields.h"
 #include "shell/boundcontrols.h"
 #include "shell/buttons.h"
 
@@ -13,77 +14,69 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kMaxFieldLength = 50;
-
-TLabelledEdit* addField(QWidget* parent, QLayout* layout, const char* name,
-                        const QString& caption) {
-    auto* field = new TLabelledEdit(QString::fromLatin1(name), caption, parent);
-    field->edit()->setMaxLength(kMaxFieldLength);
-    layout->addWidget(field);
-    return field;
-}
-
 QGroupBox* groupBox(QWidget* parent, const char* name, const QString& caption) {
     auto* box = new QGroupBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
 }
 
+// The page's group boxes in the order of the client field table's groups.
+constexpr const char* kGroupNames[] = {"gbClient", "gbContact", "gbOther", "gbNotes"};
 } // namespace
 
 TClientDetailsPage::TClientDetailsPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("tsClientDetal"));
     auto* page = new QVBoxLayout(this);
 
-    // The three group boxes side by side on one panel; Notes fills the lower part.
+    // The first groups side by side on one panel; the last (the notes) fills the lower part.
     auto* pnlDetails = new QWidget(this);
     pnlDetails->setObjectName(QStringLiteral("pnlDetails"));
     auto* columns = new QHBoxLayout(pnlDetails);
     columns->setContentsMargins(0, 0, 0, 0);
-
-    auto* gbClient = groupBox(pnlDetails, "gbClient", tr("Client"));
-    auto* clientLayout = new QVBoxLayout(gbClient);
-    m_companyName = addField(gbClient, clientLayout, "ledtCompanyName", tr("Company name:"));
-    auto* lblAddress = new QLabel(tr("Address"), gbClient);
-    clientLayout->addWidget(lblAddress);
-    auto* memAddress = new QPlainTextEdit(gbClient);
-    memAddress->setObjectName(QStringLiteral("memAddress"));
-    memAddress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memAddress->setTabChangesFocus(true);
-    memAddress->setAccessibleName(lblAddress->text());
-    lblAddress->setBuddy(memAddress);
-    clientLayout->addWidget(memAddress, 1);
-    columns->addWidget(gbClient, 1);
-
-    auto* gbContact = groupBox(pnlDetails, "gbContact", tr("Contact information"));
-    auto* contactLayout = new QVBoxLayout(gbContact);
-    addField(gbContact, contactLayout, "ledtPrimaryContact", tr("Primary contact"));
-    addField(gbContact, contactLayout, "ledtPosition", tr("Position/other"));
-    addField(gbContact, contactLayout, "ledtOffice", tr("Office number"));
-    addField(gbContact, contactLayout, "ledtEmail", tr("Primary email"));
-    addField(gbContact, contactLayout, "ledtFax", tr("Fax"));
-    contactLayout->addStretch();
-    columns->addWidget(gbContact, 1);
-
-    auto* gbOther = groupBox(pnlDetails, "gbOther", tr("Other"));
-    auto* otherLayout = new QVBoxLayout(gbOther);
-    addField(gbOther, otherLayout, "ledtWebsite", tr("Website"));
-    addField(gbOther, otherLayout, "ledtReference", tr("Reference"));
-    m_other[0] = addField(gbOther, otherLayout, "ledtOther1", tr("Other 1"));
-    m_other[1] = addField(gbOther, otherLayout, "ledtOther2", tr("Other 2"));
-    m_other[2] = addField(gbOther, otherLayout, "ledtOther3", tr("Other 3"));
-    otherLayout->addStretch();
-    columns->addWidget(gbOther, 1);
     page->addWidget(pnlDetails);
 
-    auto* gbNotes = groupBox(this, "gbNotes", tr("Notes"));
-    auto* notesLayout = new QVBoxLayout(gbNotes);
-    auto* memNotes = new QPlainTextEdit(gbNotes);
-    memNotes->setObjectName(QStringLiteral("memNotes"));
-    memNotes->setAccessibleName(gbNotes->title());
-    memNotes->setTabChangesFocus(true);
-    notesLayout->addWidget(memNotes);
-    page->addWidget(gbNotes, 1);
+    const QStringList groups = TClientFields::Groups();
+    Q_ASSERT(groups.size() == int(std::size(kGroupNames)));
+    for (int g = 0; g < groups.size(); ++g) {
+        const bool notes = g == groups.size() - 1;
+        QGroupBox* box = groupBox(notes ? this : pnlDetails, kGroupNames[g], groups[g]);
+        auto* layout = new QVBoxLayout(box);
+        bool stretches = false;
+        for (const TClientField& f : TClientFields::All()) {
+            if (f.group != groups[g])
+                continue;
+            if (f.kind == TClientField::Kind::MultiLine) {
+                auto* memo = new QPlainTextEdit(box);
+                memo->setObjectName(f.column);
+                memo->setTabChangesFocus(true);
+                if (f.caption.isEmpty()) {
+                    memo->setAccessibleName(box->title());
+                } else {
+                    auto* label = new QLabel(f.caption, box);
+                    label->setBuddy(memo);
+                    memo->setAccessibleName(label->text());
+                    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                    layout->addWidget(label);
+                }
+                layout->addWidget(memo, 1);
+                stretches = true;
+                continue;
+            }
+            auto* field = new TLabelledEdit(f.column, f.caption, box);
+            SetTypingLimit(field->edit(), f.maxLength);
+            layout->addWidget(field);
+            if (f.otherIndex > 0)
+                m_other[f.otherIndex - 1] = field;
+            if (!m_companyName)
+                m_companyName = field;
+        }
+        if (!stretches)
+            layout->addStretch();
+        if (notes)
+            page->addWidget(box, 1);
+        else
+            columns->addWidget(box, 1);
+    }
 
     auto* pnlButtons = new QWidget(this);
     pnlButtons->setObjectName(QStringLiteral("pnlClientButtons"));
@@ -109,11 +102,9 @@ QString TClientDetailsPage::CompanyName() const {
 
 void TClientDetailsPage::SetOtherCaptions(const QString& other1, const QString& other2,
                                           const QString& other3) {
-    const QString names[] = {other1, other2, other3};
-    for (int i = 0; i < 3; ++i) {
-        const QString name = names[i].trimmed();
-        m_other[i]->setCaption(name.isEmpty() ? tr("Other %1").arg(i + 1) : name);
-    }
+    const QStringList names{other1, other2, other3};
+    for (int i = 0; i < 3; ++i)
+        m_other[i]->setCaption(TClientFields::OtherCaption(i + 1, names[i]));
 }
 
 void TClientDetailsPage::FocusFirstField() {

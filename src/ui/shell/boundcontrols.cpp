@@ -1,6 +1,7 @@
 #include "shell/boundcontrols.h"
 
 #include "data/dayserial.h"
+#include "data/storedtext.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <QValidator>
+#include <algorithm>
 
 TLabelledEdit::TLabelledEdit(const QString& name, const QString& caption, QWidget* parent)
     : QWidget(parent), m_label(new QLabel(caption, this)), m_edit(new QLineEdit(this)) {
@@ -43,6 +46,59 @@ void TLabelledEdit::setText(const QString& text) {
 
 namespace {
 
+// Counts characters as the user sees them; what the program sets widens the allowance to the
+// set text's length, so only typing is limited.
+class TCharacterLimit : public QValidator {
+public:
+    TCharacterLimit(QLineEdit* edit, int limit) : QValidator(edit), m_limit(limit) {
+        m_last = edit->text();
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { m_last = t; });
+    }
+    void allowFor(const QString& text) {
+        m_allowed = std::max(m_limit, StoredText::CharacterCount(text));
+    }
+    void reset() { m_allowed = m_limit; }
+
+    State validate(QString& input, int& pos) const override {
+        const int allowed = std::max(m_allowed, m_limit);
+        if (input.size() <= allowed || StoredText::CharacterCount(input) <= allowed)
+            return Acceptable;
+        // What the edit inserted between the unchanged start and end of the text before it,
+        // kept only as far as it fits.
+        qsizetype head = 0;
+        const qsizetype common = std::min(input.size(), m_last.size());
+        while (head < common && input.at(head) == m_last.at(head))
+            ++head;
+        qsizetype tail = 0;
+        while (tail < common - head &&
+               input.at(input.size() - 1 - tail) == m_last.at(m_last.size() - 1 - tail))
+            ++tail;
+        // Never start or end the kept part inside a surrogate pair.
+        if (head > 0 && input.at(head - 1).isHighSurrogate())
+            --head;
+        if (tail > 0 && input.at(input.size() - tail).isLowSurrogate())
+            --tail;
+        const QString before = input.left(head);
+        const QString after = input.right(tail);
+        const QString inserted = input.mid(head, input.size() - head - tail);
+        const int room = allowed - StoredText::CharacterCount(before + after);
+        const QString kept = StoredText::Left(inserted, std::max(room, 0));
+        input = before + kept + after;
+        pos = int(before.size() + kept.size());
+        return Acceptable;
+    }
+
+private:
+    int m_limit;
+    int m_allowed = 0;
+    QString m_last;
+};
+
+TCharacterLimit* limitOf(QLineEdit* edit) {
+    return edit ? dynamic_cast<TCharacterLimit*>(const_cast<QValidator*>(edit->validator()))
+                : nullptr;
+}
+
 // Base of the adapters: a QObject child of the widget it serves, found again by type.
 const char* const kAdapterProperty = "quillonBoundControl";
 
@@ -69,8 +125,17 @@ public:
         : TBoundAdapter(owner), m_edit(edit), m_kind(kind) {}
     Kind kind() const override { return m_kind; }
     QVariant value() const override { return m_edit->text(); }
-    void setValue(const QVariant& value) override { m_edit->setText(textOf(value)); }
-    void clear() override { m_edit->clear(); }
+    void setValue(const QVariant& value) override {
+        const QString text = textOf(value);
+        if (TCharacterLimit* limit = limitOf(m_edit))
+            limit->allowFor(text);
+        m_edit->setText(text);
+    }
+    void clear() override {
+        if (TCharacterLimit* limit = limitOf(m_edit))
+            limit->reset();
+        m_edit->clear();
+    }
     void setReadOnly(bool readOnly) override { m_edit->setReadOnly(readOnly); }
 
 private:
@@ -149,6 +214,15 @@ public:
 private:
     QDateTimeEdit* m_picker;
 };
+
+} // namespace
+
+void SetTypingLimit(QLineEdit* edit, int maxCharacters) {
+    delete limitOf(edit);
+    edit->setValidator(maxCharacters > 0 ? new TCharacterLimit(edit, maxCharacters) : nullptr);
+}
+
+namespace {
 
 bool isBindable(const QWidget* w) {
     return qobject_cast<const TLabelledEdit*>(w) || qobject_cast<const QLineEdit*>(w) ||

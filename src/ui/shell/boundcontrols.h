@@ -31,6 +31,12 @@ private:
     QLineEdit* m_edit;
 };
 
+// Limits what the user types into an edit to maxCharacters characters as the user sees them
+// (a pasted text is cut at a character boundary, never inside an emoji or a surrogate pair).
+// Text set by the program is never cut: a longer stored value is shown whole, and the user may
+// shorten it. 0 removes the limit.
+void SetTypingLimit(QLineEdit* edit, int maxCharacters);
+
 // Adapters that let the client record read and write real widgets by name. Each adapter is
 // owned by its widget (a child QObject), so it lives exactly as long as the control it serves.
 IBoundControl* boundControlFor(QWidget* widget); // nullptr for widgets that are never bound

@@ -1,4 +1,4 @@
-#include "documents/pictures.h"
+#include "rtf/pictures.h"
 
 #include <QBuffer>
 #include <QImage>
