@@ -7,6 +7,7 @@
 
 #include "clientdbfixture.h"
 #include "data/client.h"
+#include "records/clientfields.h"
 #include "records/records.h"
 #include "shell/boundcontrols.h"
 #include "shell/messages.h"
@@ -30,6 +31,7 @@ private slots:
     void editedLinesAreCrLf();
     void typingLimitKeepsCharactersWhole_data();
     void typingLimitKeepsCharactersWhole();
+    void hugeFieldNameIsShownBounded();
 
 private:
     template <typename T> T* find(const QString& name) const {
@@ -167,29 +169,48 @@ void TestClientText::typingLimitKeepsCharactersWhole_data() {
         << QString() << QString("🙂").repeated(55) << QString("🙂").repeated(50);
 }
 
-// Typing and pasting into a 50-character field of a new client, then Add: the field holds at
-// most 50 characters as the user sees them, and the stored text is valid UTF-8.
+// Typing and pasting into every limited field of a new client, then Add: each field holds at
+// most its limit of characters as the user sees them, and the stored text is valid UTF-8.
 void TestClientText::typingLimitKeepsCharactersWhole() {
     QFETCH(QString, typed);
     QFETCH(QString, pasted);
     QFETCH(QString, expected);
     m_view->btnNewClientClick();
-    QLineEdit* name = edit(QStringLiteral("ledtCompanyName"));
-    name->setFocus();
-    QTest::keyClicks(name, typed);
-    name->end(false);
-    name->insert(pasted);
-    QCOMPARE(name->text(), expected);
+    QStringList limited;
+    for (const TClientField& f : TClientFields::All()) {
+        if (f.maxLength != 50)
+            continue;
+        limited << f.column;
+        QLineEdit* field = edit(f.column);
+        field->setFocus();
+        QTest::keyClicks(field, typed);
+        field->end(false);
+        field->insert(pasted);
+        QCOMPARE(field->text(), expected);
+    }
+    QCOMPARE(limited.size(), 11);
 
     m_view->btnAddClientClick();
     const int id = m_view->Client().id;
     QVERIFY(id > 0);
-    const QByteArray bytes =
-        QByteArray::fromHex(storedHex(id, QStringLiteral("ledtCompanyName")).toLatin1());
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString decoded = utf8.decode(bytes);
-    QVERIFY2(!utf8.hasError(), "the stored text is valid UTF-8");
-    QCOMPARE(decoded, expected);
+    for (const QString& column : limited) {
+        const QByteArray bytes = QByteArray::fromHex(storedHex(id, column).toLatin1());
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString decoded = utf8.decode(bytes);
+        QVERIFY2(!utf8.hasError(), qPrintable(column + " is valid UTF-8"));
+        QCOMPARE(decoded, expected);
+    }
+}
+
+// A free field's name of a million characters in the settings is shown cut to a label's
+// length, and the page still paints.
+void TestClientText::hugeFieldNameIsShownBounded() {
+    m_db->settings().Other1Name = QString(1000000, u'W');
+    m_view->RefreshAfterSettings();
+    auto* other1 = find<TLabelledEdit>(QStringLiteral("ledtOther1"));
+    QCOMPARE(other1->caption().size(), TClientFields::MaxConfiguredCaption);
+    QCOMPARE(other1->edit()->accessibleName(), other1->caption());
+    QVERIFY(!m_view->grab().isNull());
 }
 
 QTEST_MAIN(TestClientText)
