@@ -1,3 +1,4 @@
+#include "accessibilitycheck.h"
 #include "print/outputoptions.h"
 #include "shell/messages.h"
 
@@ -29,6 +30,8 @@ private slots:
     void existingFileAsksBeforeReplacing();
     void browseChoosesPdf();
     void everyControlIsNamed();
+    void readerHearsWhatTheScreenShows_data();
+    void readerHearsWhatTheScreenShows();
 
 private:
     QTemporaryDir m_dir;
@@ -149,7 +152,24 @@ void TestOutputOptions::everyControlIsNamed() {
     for (QAbstractButton* b : buttons)
         QVERIFY2(!b->accessibleName().isEmpty() || !b->text().isEmpty(),
                  qPrintable(b->objectName()));
-    QCOMPARE(fileEdit(d)->accessibleName(), QStringLiteral("File name"));
+    // Named by its label, as a reader hears it.
+    QCOMPARE(QAccessible::queryAccessibleInterface(fileEdit(d))->text(QAccessible::Name),
+             QStringLiteral("File name:"));
+}
+
+void TestOutputOptions::readerHearsWhatTheScreenShows_data() {
+    QTest::addColumn<QString>("choice"); // the radio button chosen
+    QTest::newRow("preview") << QStringLiteral("rbPreview");
+    QTest::newRow("PDF file") << QStringLiteral("rbPdfFile");
+}
+
+void TestOutputOptions::readerHearsWhatTheScreenShows() {
+    QFETCH(QString, choice);
+    TfrmOutputOptions d(QStringLiteral("Report.pdf"));
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    radio(d, qPrintable(choice))->setChecked(true);
+    QVERIFY2_ACCESSIBLE(&d);
 }
 
 QTEST_MAIN(TestOutputOptions)

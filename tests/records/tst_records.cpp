@@ -4,6 +4,7 @@
 // The case tables read best with plain string literals.
 #undef QT_NO_CAST_FROM_ASCII
 
+#include "accessibilitycheck.h"
 #include "clientdbfixture.h"
 #include "data/client.h"
 #include "records/clientlist.h"
@@ -13,12 +14,15 @@
 #include "shell/messages.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 class TestRecords : public QObject {
     Q_OBJECT
@@ -36,6 +40,14 @@ private slots:
     void addStoresEveryField();
     void deleteRemovesDocumentsAndNotesButKeepsAccounts();
     void otherLabelsFollowSettings();
+    void readerHearsWhatTheScreenShows_data();
+    void readerHearsWhatTheScreenShows();
+    void closingAsksAboutUnsavedClient_data();
+    void closingAsksAboutUnsavedClient();
+    void deleteQuestionDefaultsToNo();
+    void keyboardSavesAndCancelsOnlyWhileEntering_data();
+    void keyboardSavesAndCancelsOnlyWhileEntering();
+    void mnemonicsAreUniqueInEveryMode();
 
 private:
     TfmeRecords* makeView();
@@ -235,8 +247,8 @@ void TestRecords::modes() {
         }
     }
 
-    QCOMPARE(btnNew->text(), newCaption);
-    QCOMPARE(btnEdit->text(), editCaption);
+    QCOMPARE(btnNew->text().remove(u'&'), newCaption);
+    QCOMPARE(btnEdit->text().remove(u'&'), editCaption);
     QVERIFY(btnNew->isEnabled());
     QCOMPARE(btnEdit->isEnabled(), editEnabled);
     QCOMPARE(btnPrint->isEnabled(), printDeleteEnabled);
@@ -448,6 +460,243 @@ void TestRecords::otherLabelsFollowSettings() {
     QCOMPARE(find<TLabelledEdit>("ledtOther2")->caption(), QStringLiteral("Other 2"));
     QCOMPARE(find<TLabelledEdit>("ledtOther3")->caption(), QStringLiteral("Policy no."));
     QCOMPARE(listedIds().size(), m_ids.size() + 1);
+}
+
+void TestRecords::readerHearsWhatTheScreenShows_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<TRecordsMode>("mode");
+    QTest::newRow("start") << QStringList() << TRecordsMode::Start;
+    QTest::newRow("blank") << QStringList{"blank"} << TRecordsMode::Blank;
+    QTest::newRow("new") << QStringList{"new"} << TRecordsMode::New;
+    QTest::newRow("viewing") << QStringList{"open"} << TRecordsMode::Viewing;
+    QTest::newRow("editing") << QStringList{"open", "edit"} << TRecordsMode::Editing;
+    QTest::newRow("viewing after save")
+        << QStringList{"open", "edit", "save"} << TRecordsMode::Viewing;
+    QTest::newRow("deleted") << QStringList{"open", "delete"} << TRecordsMode::Deleted;
+    QTest::newRow("search page, text typed")
+        << QStringList{"open", "search"} << TRecordsMode::Viewing;
+}
+
+void TestRecords::readerHearsWhatTheScreenShows() {
+    QFETCH(QStringList, steps);
+    QFETCH(TRecordsMode, mode);
+    for (const QString& step : steps) {
+        if (step == QLatin1String("blank"))
+            m_view->ShowBlankClient();
+        else if (step == QLatin1String("new"))
+            m_view->btnNewClientClick();
+        else if (step == QLatin1String("open"))
+            m_view->OpenClient(m_alpha);
+        else if (step == QLatin1String("edit"))
+            QTest::mouseClick(find<QPushButton>("btnEditClient"), Qt::LeftButton);
+        else if (step == QLatin1String("save"))
+            QTest::mouseClick(find<QPushButton>("btnEditClient"), Qt::LeftButton);
+        else if (step == QLatin1String("delete")) {
+            TMessages::setNextAnswer(QMessageBox::Yes);
+            QTest::mouseClick(find<QPushButton>("btnDeleteClient"), Qt::LeftButton);
+        } else if (step == QLatin1String("search")) {
+            m_view->pcRecords()->setCurrentIndex(int(TfmeRecords::SearchPage));
+            find<QLineEdit>("edtQuickSearch")->setText(QStringLiteral("alpha"));
+        }
+    }
+    QCOMPARE(m_view->Mode(), mode);
+    QVERIFY2_ACCESSIBLE(m_view.get());
+}
+
+void TestRecords::closingAsksAboutUnsavedClient_data() {
+    // Steps as in modes(); then the view is asked whether the window may close.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("answer"); // to "Save changes to this client?"; empty: not asked
+    QTest::addColumn<bool>("canClose");
+    QTest::addColumn<TRecordsMode>("mode");
+    QTest::addColumn<QString>("stored"); // Alpha's company name in the database afterwards
+    QTest::addColumn<int>("clients");    // clients in the database afterwards
+
+    const int n = 10;
+    QTest::newRow("viewing: nothing to ask")
+        << QStringList{"open"} << "" << true << TRecordsMode::Viewing << "Alpha Ltd" << n;
+    QTest::newRow("editing, nothing typed")
+        << QStringList{"open", "edit"} << "" << true << TRecordsMode::Editing << "Alpha Ltd" << n;
+    QTest::newRow("editing, yes saves")
+        << QStringList{"open", "edit", "type:Alpha Renamed"} << "Yes" << true
+        << TRecordsMode::Viewing << "Alpha Renamed" << n;
+    QTest::newRow("editing, no discards")
+        << QStringList{"open", "edit", "type:Alpha Renamed"} << "No" << true
+        << TRecordsMode::Viewing << "Alpha Ltd" << n;
+    QTest::newRow("editing, cancel keeps the edit")
+        << QStringList{"open", "edit", "type:Alpha Renamed"} << "Cancel" << false
+        << TRecordsMode::Editing << "Alpha Ltd" << n;
+    QTest::newRow("editing, yes with no name stays open")
+        << QStringList{"open", "edit", "type:"} << "Yes" << false << TRecordsMode::Editing
+        << "Alpha Ltd" << n;
+    QTest::newRow("new, nothing typed")
+        << QStringList{"new"} << "" << true << TRecordsMode::New << "Alpha Ltd" << n;
+    QTest::newRow("new, yes adds") << QStringList{"new", "type:Zeta Ltd"} << "Yes" << true
+                                   << TRecordsMode::Viewing << "Alpha Ltd" << n + 1;
+    QTest::newRow("new, no discards") << QStringList{"new", "type:Zeta Ltd"} << "No" << true
+                                      << TRecordsMode::Blank << "Alpha Ltd" << n;
+    QTest::newRow("new, cancel keeps the entry") << QStringList{"new", "type:Zeta Ltd"} << "Cancel"
+                                                 << false << TRecordsMode::New << "Alpha Ltd" << n;
+}
+
+void TestRecords::closingAsksAboutUnsavedClient() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, answer);
+    QFETCH(bool, canClose);
+    QFETCH(TRecordsMode, mode);
+    QFETCH(QString, stored);
+    QFETCH(int, clients);
+
+    QLineEdit* name = field("ledtCompanyName");
+    for (const QString& step : steps) {
+        if (step == QLatin1String("open"))
+            m_view->OpenClient(m_alpha);
+        else if (step == QLatin1String("new"))
+            m_view->btnNewClientClick();
+        else if (step == QLatin1String("edit"))
+            QTest::mouseClick(find<QPushButton>("btnEditClient"), Qt::LeftButton);
+        else if (step.startsWith(QLatin1String("type:"))) {
+            name->selectAll();
+            QTest::keyClicks(name, step.section(u':', 1));
+            if (step == QLatin1String("type:"))
+                QTest::keyClick(name, Qt::Key_Delete);
+        }
+    }
+    if (answer == QLatin1String("Yes"))
+        TMessages::setNextAnswer(QMessageBox::Yes);
+    else if (answer == QLatin1String("No"))
+        TMessages::setNextAnswer(QMessageBox::No);
+    else if (answer == QLatin1String("Cancel"))
+        TMessages::setNextAnswer(QMessageBox::Cancel);
+    TMessages::shown().clear();
+
+    QCOMPARE(m_view->CanClose(), canClose);
+    QCOMPARE(TMessages::shown().value(0),
+             answer.isEmpty() ? QString() : QStringLiteral("Save changes to this client?"));
+    QCOMPARE(m_view->Mode(), mode);
+    QCOMPARE(TClientDbFixture::count(QStringLiteral("SELECT COUNT(*) FROM client")), clients);
+    TQuery q(QStringLiteral("SELECT ledtCompanyName FROM client WHERE id = ?"));
+    q.bind(m_alpha).exec();
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), stored);
+}
+
+void TestRecords::deleteQuestionDefaultsToNo() {
+    // Through the real message box: Enter on the delete question keeps the client.
+    m_view->OpenClient(m_alpha);
+    TMessages::setTesting(false);
+    QString asked;
+    QTimer::singleShot(0, this, [&asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::mouseClick(find<QPushButton>("btnDeleteClient"), Qt::LeftButton);
+    TMessages::setTesting(true);
+    QCOMPARE(asked, QStringLiteral("Are you sure you want to delete this client?"));
+    QCOMPARE(TMessages::lastDefaultButton(), QMessageBox::No);
+    QCOMPARE(m_view->Client().id, m_alpha);
+    QCOMPARE(m_view->Mode(), TRecordsMode::Viewing);
+    QCOMPARE(TClientDbFixture::count(QStringLiteral("SELECT COUNT(*) FROM client WHERE id = ") +
+                                     QString::number(m_alpha)),
+             1);
+}
+
+void TestRecords::keyboardSavesAndCancelsOnlyWhileEntering_data() {
+    QTest::addColumn<QString>("start"); // open (viewing), edit, new
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<TRecordsMode>("mode");
+    QTest::addColumn<QString>("stored"); // the company name held for the typed client
+    QTest::addColumn<QString>("message");
+
+    const QString required = QStringLiteral("A Company name is required for each record");
+    QTest::newRow("editing, Ctrl+S saves")
+        << "edit" << QKeySequence(QKeySequence::Save) << TRecordsMode::Viewing << "Typed"
+        << "";
+    QTest::newRow("editing, Esc cancels")
+        << "edit" << QKeySequence(QKeySequence::Cancel) << TRecordsMode::Viewing << "Alpha Ltd"
+        << "";
+    QTest::newRow("editing, Ctrl+S with no name")
+        << "edit empty" << QKeySequence(QKeySequence::Save) << TRecordsMode::Editing << "Alpha Ltd"
+        << required;
+    QTest::newRow("new, Ctrl+S adds")
+        << "new" << QKeySequence(QKeySequence::Save) << TRecordsMode::Viewing << "Typed"
+        << "";
+    QTest::newRow("new, Esc cancels")
+        << "new" << QKeySequence(QKeySequence::Cancel) << TRecordsMode::Viewing << "Alpha Ltd"
+        << "";
+    QTest::newRow("viewing, Ctrl+S does nothing")
+        << "open" << QKeySequence(QKeySequence::Save) << TRecordsMode::Viewing << "Alpha Ltd"
+        << "";
+    QTest::newRow("viewing, Esc does nothing")
+        << "open" << QKeySequence(QKeySequence::Cancel) << TRecordsMode::Viewing << "Alpha Ltd"
+        << "";
+}
+
+void TestRecords::keyboardSavesAndCancelsOnlyWhileEntering() {
+    QFETCH(QString, start);
+    QFETCH(QKeySequence, keys);
+    QFETCH(TRecordsMode, mode);
+    QFETCH(QString, stored);
+    QFETCH(QString, message);
+
+    QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    m_view->OpenClient(m_alpha);
+    QLineEdit* name = field("ledtCompanyName");
+    if (start.startsWith(QLatin1String("edit")))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier); // mnemonic
+    else if (start == QLatin1String("new"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    if (start != QLatin1String("open")) {
+        QTRY_VERIFY(!name->isReadOnly()); // a mnemonic clicks the button with its animation
+        name->setFocus();
+        name->selectAll();
+        if (start == QLatin1String("edit empty"))
+            QTest::keyClick(name, Qt::Key_Delete);
+        else
+            QTest::keyClicks(name, QStringLiteral("Typed"));
+    } else {
+        find<QPlainTextEdit>("memNotes")->setFocus();
+    }
+    TMessages::shown().clear();
+    QTest::keySequence(QApplication::focusWidget(), keys);
+
+    QCOMPARE(m_view->Mode(), mode);
+    QCOMPARE(TMessages::shown().value(0), message);
+    const int id = mode == TRecordsMode::Viewing ? m_view->Client().id : m_alpha;
+    TQuery q(QStringLiteral("SELECT ledtCompanyName FROM client WHERE id = ?"));
+    q.bind(id).exec();
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), stored);
+}
+
+void TestRecords::mnemonicsAreUniqueInEveryMode() {
+    const auto letters = [this] {
+        QStringList keys;
+        for (QPushButton* b : m_view->findChildren<QPushButton*>()) {
+            if (!b->isVisibleTo(m_view.get()) ||
+                !m_view->pcRecords()->currentWidget()->isAncestorOf(b))
+                continue;
+            const QKeySequence mnemonic = QKeySequence::mnemonic(b->text());
+            QVERIFY2(!mnemonic.isEmpty(), qPrintable(b->text()));
+            QVERIFY2(!keys.contains(mnemonic.toString()), qPrintable(b->text()));
+            keys << mnemonic.toString();
+        }
+    };
+    for (const TRecordsMode mode :
+         {TRecordsMode::Start, TRecordsMode::New, TRecordsMode::Viewing, TRecordsMode::Editing}) {
+        if (mode == TRecordsMode::New)
+            m_view->btnNewClientClick();
+        else if (mode == TRecordsMode::Viewing)
+            m_view->OpenClient(m_alpha);
+        else if (mode == TRecordsMode::Editing)
+            m_view->btnEditClientClick();
+        m_view->pcRecords()->setCurrentIndex(int(TfmeRecords::DetailsPage));
+        QCOMPARE(m_view->Mode(), mode);
+        letters();
+    }
 }
 
 QTEST_MAIN(TestRecords)

@@ -4,6 +4,7 @@
 // The case tables read best with plain string literals.
 #undef QT_NO_CAST_FROM_ASCII
 
+#include "accessibilitycheck.h"
 #include "clientdbfixture.h"
 #include "records/clientlist.h"
 #include "records/clientlistmodel.h"
@@ -56,6 +57,7 @@ private slots:
     void dialogRefusesWhatItCannotSearch();
     void dialogUsesConfiguredOtherNames();
     void viewTakesConditionOnOkOnly();
+    void readerHearsWhatTheScreenShows();
 
 private:
     QList<int> find(const TAdvancedCriteria& criteria) const;
@@ -351,6 +353,19 @@ void TestAdvancedSearch::viewTakesConditionOnOkOnly() {
     press("Button1");
     view.btnAdvSearchClick();
     QCOMPARE(model->rowCount(), 6);
+}
+
+void TestAdvancedSearch::readerHearsWhatTheScreenShows() {
+    TfrmAdvancedSearch dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY2_ACCESSIBLE(&dialog);
+    // With a criterion listed and a typed operator, every control is still named as shown.
+    dialog.findChild<QListWidget*>(QStringLiteral("lbFields"))->setCurrentRow(0);
+    dialog.findChild<QLineEdit*>(QStringLiteral("edtCondition"))->setText(QStringLiteral("Smith"));
+    dialog.Button3Click();
+    dialog.findChild<QComboBox*>(QStringLiteral("cmbOpers"))->setEditText(QStringLiteral("Cont"));
+    QVERIFY2_ACCESSIBLE(&dialog);
 }
 
 QTEST_MAIN(TestAdvancedSearch)

@@ -1,5 +1,7 @@
+#include "accessibilitycheck.h"
 #include "accounts/accounts.h"
 #include "data/client.h"
+#include "data/query.h"
 #include "documents/templateletters.h"
 #include "helper_datafolder.h"
 #include "organiser/organiser.h"
@@ -10,6 +12,7 @@
 #include "shell/settings.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDesktopServices>
 #include <QLabel>
@@ -450,11 +453,54 @@ private slots:
             if (!w->isVisibleTo(&window()) || !(w->focusPolicy() & Qt::TabFocus) || skipped(w))
                 continue;
             ++checked;
-            QVERIFY2(!w->accessibleName().isEmpty(),
+            // The name a reader hears: set, or derived by Qt from the caption or a label.
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+            QVERIFY2(iface && !iface->text(QAccessible::Name).isEmpty(),
                      qPrintable(w->objectName() + QLatin1String(" ") +
                                 QLatin1String(w->metaObject()->className())));
         }
         QVERIFY(checked >= 5);
+    }
+
+    void closingAsksAboutUnsavedClient_data() {
+        QTest::addColumn<QString>("answer"); // to "Save changes to this client?"
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<int>("clients"); // in the database afterwards
+        QTest::newRow("yes stores the client") << "Yes" << true << 1;
+        QTest::newRow("no discards it") << "No" << true << 0;
+        QTest::newRow("cancel keeps the window open") << "Cancel" << false << 0;
+    }
+
+    void closingAsksAboutUnsavedClient() {
+        QFETCH(QString, answer);
+        QFETCH(bool, closed);
+        QFETCH(int, clients);
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        child<QAction>("Record1")->trigger(); // File > New > Client > Record
+        window().fmeRecords()->findChild<QWidget*>(u"ledtCompanyName"_s)->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), u"Harbour Street"_s);
+        TMessages::setNextAnswer(answer == "Yes"_L1  ? QMessageBox::Yes
+                                 : answer == "No"_L1 ? QMessageBox::No
+                                                     : QMessageBox::Cancel);
+        QCOMPARE(window().close(), closed);
+        QCOMPARE(window().isVisible(), !closed);
+        QCOMPARE(TMessages::shown(), QStringList{u"Save changes to this client?"_s});
+        TQuery count(u"SELECT COUNT(*) FROM client"_s);
+        count.exec();
+        QVERIFY(count.next());
+        QCOMPARE(count.value(0).toInt(), clients);
+    }
+
+    void readerHearsWhatTheScreenShows() {
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        QVERIFY2_ACCESSIBLE(&window());
+        // Collapsed, the toggle reads "<<" and the view buttons are gone for the reader too.
+        child<QAbstractButton>("btnToggleToolMenu")->click();
+        QVERIFY2_ACCESSIBLE(&window());
+        child<QAbstractButton>("btnToggleToolMenu")->click();
+        QVERIFY2_ACCESSIBLE(&window());
     }
 };
 

@@ -36,7 +36,6 @@ QString defaultFolder() {
 QRadioButton* radio(const QString& caption, const QString& name, QWidget* parent) {
     auto* button = new QRadioButton(caption, parent);
     button->setObjectName(name);
-    button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
     return button;
 }
 } // namespace
@@ -54,12 +53,10 @@ TfrmOutputOptions::TfrmOutputOptions(const QString& suggestedPdfName, QWidget* p
     auto* fileLabel = new QLabel(QStringLiteral("&File name:"), group);
     m_edtPdfFile = new QLineEdit(group);
     m_edtPdfFile->setObjectName(QStringLiteral("edtPdfFile"));
-    m_edtPdfFile->setAccessibleName(QStringLiteral("File name"));
     m_edtPdfFile->setMinimumWidth(320);
     fileLabel->setBuddy(m_edtPdfFile);
     m_btnBrowse = new QPushButton(QStringLiteral("&Browse..."), group);
     m_btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
-    m_btnBrowse->setAccessibleName(QStringLiteral("Browse..."));
 
     auto* fileRow = new QHBoxLayout;
     fileRow->setContentsMargins(24, 0, 0, 0); // indented under its radio button
@@ -157,10 +154,11 @@ void TfrmOutputOptions::accept() {
             return;
         }
         if (info.exists() && c.pdfPath != m_confirmedPath &&
-            TMessages::confirm(this, QStringLiteral("The file \"%1\" already exists.\n"
-                                                    "Do you want to replace it?")
-                                         .arg(QDir::toNativeSeparators(c.pdfPath))) !=
-                QMessageBox::Yes)
+            TMessages::confirm(this,
+                               QStringLiteral("The file \"%1\" already exists.\n"
+                                              "Do you want to replace it?")
+                                   .arg(QDir::toNativeSeparators(c.pdfPath)),
+                               false, QMessageBox::No) != QMessageBox::Yes)
             return;
     }
     last() = c;

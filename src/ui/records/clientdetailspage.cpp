@@ -82,11 +82,12 @@ TClientDetailsPage::TClientDetailsPage(QWidget* parent) : QWidget(parent) {
     pnlButtons->setObjectName(QStringLiteral("pnlClientButtons"));
     auto* buttons = new QHBoxLayout(pnlButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
-    m_btnNew = MakeButton(pnlButtons, "btnNewClient", tr("Add"), QString());
-    m_btnEdit = MakeButton(pnlButtons, "btnEditClient", tr("Cancel"), QString());
+    // Mnemonics: A(dd), N(ew), E(dit), S(ave), C(ancel), P(rint), D(elete), one letter each.
+    m_btnNew = MakeButton(pnlButtons, "btnNewClient", tr("&Add"), QString());
+    m_btnEdit = MakeButton(pnlButtons, "btnEditClient", tr("&Cancel"), QString());
     m_btnPrint =
-        MakeButton(pnlButtons, "btnPrintClient", tr("Print"), tr("Print this clients details"));
-    m_btnDelete = MakeButton(pnlButtons, "btnDeleteClient", tr("Delete"),
+        MakeButton(pnlButtons, "btnPrintClient", tr("&Print"), tr("Print this clients details"));
+    m_btnDelete = MakeButton(pnlButtons, "btnDeleteClient", tr("&Delete"),
                              tr("Delete this client record and all information"));
     buttons->addWidget(m_btnNew);
     buttons->addWidget(m_btnEdit);

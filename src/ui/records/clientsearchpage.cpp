@@ -24,6 +24,7 @@ TClientSearchPage::TClientSearchPage(QWidget* parent) : QWidget(parent) {
     m_edtQuickSearch->setObjectName(QStringLiteral("edtQuickSearch"));
     m_edtQuickSearch->setPlaceholderText(tr("Name, contact, address, telephone or client ID"));
     m_edtQuickSearch->setClearButtonEnabled(true);
+    NameClearButton(m_edtQuickSearch, tr("Clear text"));
     m_edtQuickSearch->setAccessibleName(label->text());
     label->setBuddy(m_edtQuickSearch);
     m_btnGo = MakeButton(this, "btnGo", tr("Go"), tr("Run search"));

@@ -6,12 +6,14 @@
 #include "records/clientlistmodel.h"
 #include "records/clientsearchpage.h"
 #include "search/advanced_search.h"
+#include "shell/accessibletabs.h"
 #include "shell/boundcontrols.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -27,6 +29,8 @@ QWidget* placeholderPage(const char* name) {
 
 TfmeRecords::TfmeRecords(QWidget* parent) : QWidget(parent), m_client(new TClient) {
     setObjectName(QStringLiteral("fmeRecords"));
+    // The client's own pages are hidden while a client is entered; readers must know that.
+    InstallAccessibleTabs();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_pcRecords = new QTabWidget(this);
@@ -59,6 +63,13 @@ TfmeRecords::TfmeRecords(QWidget* parent) : QWidget(parent), m_client(new TClien
             &TfmeRecords::btnPrintClientClick);
     connect(m_detailsPage->btnDeleteClient(), &QPushButton::clicked, this,
             &TfmeRecords::btnDeleteClientClick);
+    // While a client is entered or edited: Ctrl+S stores it, Esc cancels.
+    m_saveShortcut = new QShortcut(QKeySequence::Save, m_detailsPage);
+    m_saveShortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_saveShortcut, &QShortcut::activated, this, &TfmeRecords::StoreEntry);
+    m_cancelShortcut = new QShortcut(QKeySequence::Cancel, m_detailsPage);
+    m_cancelShortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_cancelShortcut, &QShortcut::activated, this, &TfmeRecords::CancelEntry);
 
     ApplyMode(TRecordsMode::Start);
     LabelOtherFields();
@@ -105,6 +116,10 @@ void TfmeRecords::ApplyMode(TRecordsMode mode) {
     m_detailsPage->btnPrintClient()->setEnabled(row.printDeleteEnabled);
     m_detailsPage->btnDeleteClient()->setEnabled(row.printDeleteEnabled);
     m_client->controls.SetReadOnlyAll(row.fieldsReadOnly);
+    m_saveShortcut->setEnabled(IsEntering());
+    m_cancelShortcut->setEnabled(IsEntering());
+    if (IsEntering())
+        m_valuesAtEntry = FieldValues();
 
     for (int i = 0; i < m_pcRecords->count(); ++i) {
         const bool shown = row.tabs == TTabsShown::All ||
@@ -147,6 +162,45 @@ void TfmeRecords::Run(TClientAction action) {
     case TClientAction::Save:
         btnSaveClientClick();
         break;
+    }
+}
+
+bool TfmeRecords::IsEntering() const {
+    return m_mode == TRecordsMode::New || m_mode == TRecordsMode::Editing;
+}
+
+QList<QVariant> TfmeRecords::FieldValues() const {
+    QList<QVariant> values;
+    for (int i = 0; i < m_client->controls.Count(); ++i)
+        values << m_client->controls.Items(i).GetValue();
+    return values;
+}
+
+void TfmeRecords::StoreEntry() {
+    if (m_mode == TRecordsMode::New)
+        btnAddClientClick();
+    else if (m_mode == TRecordsMode::Editing)
+        btnSaveClientClick();
+}
+
+void TfmeRecords::CancelEntry() {
+    if (IsEntering())
+        btnCancelClientClick();
+}
+
+bool TfmeRecords::CanClose() {
+    // Nothing typed since the entry began: nothing to lose, nothing to ask.
+    if (!IsEntering() || FieldValues() == m_valuesAtEntry)
+        return true;
+    switch (TMessages::confirm(this, tr("Save changes to this client?"), true)) {
+    case QMessageBox::Yes:
+        StoreEntry();
+        return !IsEntering(); // a failed check (no company name) keeps the entry open
+    case QMessageBox::No:
+        CancelEntry();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -250,8 +304,8 @@ void TfmeRecords::btnCancelClientClick() {
 void TfmeRecords::btnDeleteClientClick() {
     if (m_client->id <= 0)
         return;
-    if (TMessages::confirm(this, tr("Are you sure you want to delete this client?")) !=
-        QMessageBox::Yes)
+    if (TMessages::confirm(this, tr("Are you sure you want to delete this client?"), false,
+                           QMessageBox::No) != QMessageBox::Yes)
         return;
     m_client->Delete();
     m_returnClientId = 0;

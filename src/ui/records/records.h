@@ -8,6 +8,7 @@
 class QLineEdit;
 class QTabWidget;
 class QPushButton;
+class QShortcut;
 class TClient;
 class TClientDetailsPage;
 class TClientSearchPage;
@@ -34,6 +35,12 @@ public:
     void OpenClient(int id);
     void ShowBlankClient();
     void RefreshAfterSettings();
+
+    // Asked before the main window closes. While a client is being entered or edited with
+    // changes typed, asks "Save changes to this client?": Yes stores them through the normal
+    // checks (true only when they were stored), No throws them away (true), Cancel keeps the
+    // entry (false).
+    bool CanClose();
 
 public slots:
     void btnNewClientClick();
@@ -63,6 +70,10 @@ private:
     void Run(TClientAction action);
     void ReloadClientPages();
     void LabelOtherFields();
+    bool IsEntering() const; // a client being entered or edited
+    QList<QVariant> FieldValues() const;
+    void StoreEntry();  // Add or Save, whichever the mode offers
+    void CancelEntry(); // the mode's Cancel
 
     QTabWidget* m_pcRecords = nullptr;
     TClientSearchPage* m_searchPage = nullptr;
@@ -75,4 +86,7 @@ private:
     bool m_listLoaded = false;
     TClientAction m_newAction = TClientAction::Add;
     TClientAction m_editAction = TClientAction::Cancel;
+    QList<QVariant> m_valuesAtEntry; // the fields when the entry or edit began
+    QShortcut* m_saveShortcut = nullptr;
+    QShortcut* m_cancelShortcut = nullptr;
 };

@@ -34,15 +34,15 @@ const TRecordsModeRow& TRecordsModes::Row(TRecordsMode mode) {
 QString TRecordsModes::Caption(TClientAction action) {
     switch (action) {
     case A::Add:
-        return QCoreApplication::translate("TfmeRecords", "Add");
+        return QCoreApplication::translate("TfmeRecords", "&Add");
     case A::New:
-        return QCoreApplication::translate("TfmeRecords", "New");
+        return QCoreApplication::translate("TfmeRecords", "&New");
     case A::Cancel:
-        return QCoreApplication::translate("TfmeRecords", "Cancel");
+        return QCoreApplication::translate("TfmeRecords", "&Cancel");
     case A::Edit:
-        return QCoreApplication::translate("TfmeRecords", "Edit");
+        return QCoreApplication::translate("TfmeRecords", "&Edit");
     case A::Save:
-        return QCoreApplication::translate("TfmeRecords", "Save");
+        return QCoreApplication::translate("TfmeRecords", "&Save");
     }
     return {};
 }

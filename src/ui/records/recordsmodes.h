@@ -28,7 +28,7 @@ struct TRecordsModeRow {
 
 namespace TRecordsModes {
 const TRecordsModeRow& Row(TRecordsMode mode);
-QString Caption(TClientAction action);
+QString Caption(TClientAction action); // with its mnemonic: "&Save"
 QString Hint(TClientAction action);
 QString Name(TRecordsMode mode); // for diagnostics and tests
 } // namespace TRecordsModes

@@ -35,12 +35,14 @@ TfrmAdvancedSearch::TfrmAdvancedSearch(QWidget* parent) : QDialog(parent) {
     for (const auto& op : TAdvancedCriteria::Operators())
         m_cmbOpers->addItem(op.caption);
     m_cmbOpers->setCurrentIndex(0);
+    // The label names the box (a Linux screen reader hears it through the buddy relation,
+    // since there the box's own name is its text) and the text box inside it.
     m_cmbOpers->setAccessibleName(lblOpers->text());
+    m_cmbOpers->lineEdit()->setAccessibleName(lblOpers->text());
     lblOpers->setBuddy(m_cmbOpers);
     auto* lblValue = new QLabel(tr("Value:"), gbConditions);
     m_edtCondition = new QLineEdit(gbConditions);
     m_edtCondition->setObjectName(QStringLiteral("edtCondition"));
-    m_edtCondition->setAccessibleName(tr("Value"));
     lblValue->setBuddy(m_edtCondition);
     // The relation box stays hidden: every criterion is joined by "And".
     auto* lblRelation = new QLabel(tr("Relationship"), gbConditions);

@@ -2,9 +2,12 @@
 
 #include "data/dbcontainer.h"
 #include "data/dberror.h"
+#include "shell/accessibletabs.h"
 #include "shell/messages.h"
 
-TQuillonApplication::TQuillonApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TQuillonApplication::TQuillonApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    InstallAccessibleTabs();
+}
 
 bool TQuillonApplication::notify(QObject* receiver, QEvent* event) {
     try {

@@ -1,13 +1,22 @@
 #include "shell/buttons.h"
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
                         const QString& hint) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(QString(caption).remove(QLatin1Char('&')).trimmed());
     if (!hint.isEmpty())
         b->setToolTip(hint);
     return b;
+}
+
+void NameClearButton(QLineEdit* edit, const QString& name) {
+    // The clear button is the edit's only tool button.
+    for (QToolButton* button : edit->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+        button->setAccessibleName(name);
+        button->setToolTip(name);
+    }
 }

@@ -49,7 +49,6 @@ QFrame* separator(QWidget* parent, QFrame::Shape shape) {
 QPushButton* toolButton(QWidget* parent, const char* name, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
-    button->setAccessibleName(caption);
     button->setMinimumHeight(32);
     return button;
 }
@@ -130,7 +129,9 @@ void TfrmMain::CreatePanels() {
     m_btnToggleToolMenu = new QToolButton(m_pnlToolMenu);
     m_btnToggleToolMenu->setObjectName(QStringLiteral("btnToggleToolMenu"));
     m_btnToggleToolMenu->setText(QStringLiteral(">>"));
-    m_btnToggleToolMenu->setAccessibleName(QStringLiteral("Show / hide this toolbar"));
+    // A reader says the caption the screen shows (">>" or "<<"); what it does is in the
+    // description and the hint.
+    m_btnToggleToolMenu->setAccessibleDescription(QStringLiteral("Show / hide this toolbar"));
     m_btnToggleToolMenu->setToolTip(QStringLiteral("Show / hide this toolbar"));
     m_btnToggleToolMenu->setAutoRaise(true);
     m_btnToggleToolMenu->setFixedSize(18, 22);
@@ -263,7 +264,6 @@ void TfrmMain::LoadCompanyLogo() {
 void TfrmMain::SetLinkWebsiteText() {
     const QString text = TAppSettings::instance().LinkWebsiteText;
     m_btnLindenWay->setText(text);
-    m_btnLindenWay->setAccessibleName(text);
     m_mnuLindenway1->setText(text);
 }
 
@@ -292,6 +292,12 @@ void TfrmMain::FocusRecordsView() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+    // A client being entered or edited is saved, discarded or kept as the user answers.
+    if (!m_fmeRecords->CanClose()) {
+        ShowView(m_fmeRecords);
+        event->ignore();
+        return;
+    }
     m_frmOrganiser->CommitTimeSlots();
     QMainWindow::closeEvent(event);
     event->accept();

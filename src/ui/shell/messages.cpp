@@ -14,6 +14,7 @@ struct Seam {
     QQueue<QPair<QString, bool>> texts;
     QQueue<QString> files;
     QStringList shown;
+    QMessageBox::StandardButton lastDefault = QMessageBox::NoButton;
 };
 
 Seam& seam() {
@@ -27,44 +28,51 @@ QString title() {
 
 QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                 QMessageBox::StandardButtons buttons,
-                                QMessageBox::StandardButton testDefault) {
+                                QMessageBox::StandardButton defaultButton,
+                                QMessageBox::StandardButton unanswered) {
     Seam& s = seam();
     s.shown.append(text);
+    s.lastDefault = defaultButton;
     if (s.testing)
-        return s.answers.isEmpty() ? testDefault : s.answers.dequeue();
+        return s.answers.isEmpty() ? unanswered : s.answers.dequeue();
     if (s.console) {
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
         std::fflush(stderr);
-        return testDefault;
+        return unanswered;
     }
     QMessageBox box(icon, title(), text, buttons, parent);
+    box.setDefaultButton(defaultButton);
     return QMessageBox::StandardButton(box.exec());
 }
 } // namespace
 
 void TMessages::error(QWidget* parent, const QString& text) {
-    ask(parent, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
+    ask(parent, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void TMessages::information(QWidget* parent, const QString& text) {
-    ask(parent, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
+    ask(parent, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void TMessages::warning(QWidget* parent, const QString& text) {
-    ask(parent, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
+    ask(parent, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 QMessageBox::StandardButton TMessages::confirm(QWidget* parent, const QString& text,
-                                               bool withCancel) {
+                                               bool withCancel,
+                                               QMessageBox::StandardButton defaultButton) {
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel)
         buttons |= QMessageBox::Cancel;
-    return ask(parent, QMessageBox::Question, text, buttons, QMessageBox::No);
+    // Unanswered (tests, console) a question is declined or cancelled: nothing is done, and
+    // nothing thrown away, without an answer.
+    return ask(parent, QMessageBox::Question, text, buttons, defaultButton,
+               withCancel ? QMessageBox::Cancel : QMessageBox::No);
 }
 
 QMessageBox::StandardButton TMessages::okCancel(QWidget* parent, const QString& text) {
     return ask(parent, QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel,
-               QMessageBox::Cancel);
+               QMessageBox::Ok, QMessageBox::Cancel);
 }
 
 bool TMessages::inputText(QWidget* parent, const QString& caption, const QString& prompt,
@@ -119,4 +127,7 @@ void TMessages::setNextFile(const QString& path) {
 }
 QStringList& TMessages::shown() {
     return seam().shown;
+}
+QMessageBox::StandardButton TMessages::lastDefaultButton() {
+    return seam().lastDefault;
 }

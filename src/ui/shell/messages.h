@@ -15,8 +15,11 @@ public:
     static void information(QWidget* parent, const QString& text);
     static void warning(QWidget* parent, const QString& text);
     // Yes/No (or Yes/No/Cancel when withCancel); returns QMessageBox::Yes/No/Cancel.
-    static QMessageBox::StandardButton confirm(QWidget* parent, const QString& text,
-                                               bool withCancel = false);
+    // defaultButton is what Enter chooses: No for a question whose Yes deletes or replaces
+    // something, so a stray Enter never destroys data.
+    static QMessageBox::StandardButton
+    confirm(QWidget* parent, const QString& text, bool withCancel = false,
+            QMessageBox::StandardButton defaultButton = QMessageBox::Yes);
     // OK/Cancel; returns QMessageBox::Ok or Cancel.
     static QMessageBox::StandardButton okCancel(QWidget* parent, const QString& text);
     // Returns false when cancelled.
@@ -36,4 +39,6 @@ public:
     static void setNextText(const QString& text, bool accepted = true);
     static void setNextFile(const QString& path);
     static QStringList& shown();
+    // The default button of the last question asked.
+    static QMessageBox::StandardButton lastDefaultButton();
 };
