@@ -480,11 +480,13 @@ private slots:
         child<QAction>("Record1")->trigger(); // File > New > Client > Record
         window().fmeRecords()->findChild<QWidget*>(u"ledtCompanyName"_s)->setFocus();
         QTest::keyClicks(QApplication::focusWidget(), u"Harbour Street"_s);
+        window().btnOrganiserClick(); // the entry is left open behind another view
         TMessages::setNextAnswer(answer == "Yes"_L1  ? QMessageBox::Yes
                                  : answer == "No"_L1 ? QMessageBox::No
                                                      : QMessageBox::Cancel);
         QCOMPARE(window().close(), closed);
         QCOMPARE(window().isVisible(), !closed);
+        QCOMPARE(window().CurrentView(), static_cast<QWidget*>(window().fmeRecords()));
         QCOMPARE(TMessages::shown(), QStringList{u"Save changes to this client?"_s});
         TQuery count(u"SELECT COUNT(*) FROM client"_s);
         count.exec();

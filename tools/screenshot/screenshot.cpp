@@ -1,4 +1,4 @@
-// quillon-screenshot --data-dir DIR [--client ID] OUT.png
+// quillon-screenshot --data-dir DIR [--client ID [--edit]] OUT.png
 // Opens the data folder as the program does and saves a picture of the main window.
 #include "data/db_update.h"
 #include "data/dbcontainer.h"
@@ -26,6 +26,9 @@ int main(int argc, char* argv[]) {
                                     QStringLiteral("Open this client's details first."),
                                     QStringLiteral("ID"));
     parser.addOption(client);
+    const QCommandLineOption edit(QStringLiteral("edit"),
+                                  QStringLiteral("Show that client being edited."));
+    parser.addOption(edit);
     parser.addPositionalArgument(QStringLiteral("out"), QStringLiteral("The PNG file to write."));
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
@@ -43,6 +46,8 @@ int main(int argc, char* argv[]) {
         window.show();
         if (parser.isSet(client))
             window.fmeRecords()->OpenClient(parser.value(client).toInt());
+        if (parser.isSet(client) && parser.isSet(edit))
+            window.fmeRecords()->btnEditClientClick();
         if (!QTest::qWaitForWindowExposed(&window))
             return 1;
         QTest::qWait(300);

@@ -188,9 +188,13 @@ void TfmeRecords::CancelEntry() {
         btnCancelClientClick();
 }
 
+bool TfmeRecords::HasUnsavedEntry() const {
+    return IsEntering() && FieldValues() != m_valuesAtEntry;
+}
+
 bool TfmeRecords::CanClose() {
     // Nothing typed since the entry began: nothing to lose, nothing to ask.
-    if (!IsEntering() || FieldValues() == m_valuesAtEntry)
+    if (!HasUnsavedEntry())
         return true;
     switch (TMessages::confirm(this, tr("Save changes to this client?"), true)) {
     case QMessageBox::Yes:

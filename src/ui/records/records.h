@@ -41,6 +41,7 @@ public:
     // checks (true only when they were stored), No throws them away (true), Cancel keeps the
     // entry (false).
     bool CanClose();
+    bool HasUnsavedEntry() const; // a client entered or edited, with changes typed
 
 public slots:
     void btnNewClientClick();

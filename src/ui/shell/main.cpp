@@ -292,9 +292,11 @@ void TfrmMain::FocusRecordsView() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    // A client being entered or edited is saved, discarded or kept as the user answers.
-    if (!m_fmeRecords->CanClose()) {
+    // A client being entered or edited is saved, discarded or kept as the user answers,
+    // with the client in front while the question is asked.
+    if (m_fmeRecords->HasUnsavedEntry())
         ShowView(m_fmeRecords);
+    if (!m_fmeRecords->CanClose()) {
         event->ignore();
         return;
     }
