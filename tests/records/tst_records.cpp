@@ -417,8 +417,7 @@ void TestRecords::addStoresEveryField() {
         QCOMPARE(q.value(QString::fromLatin1(name)).toString(),
                  QString::fromLatin1(name) + QStringLiteral(" ü"));
     // Lines are stored in CR LF, whatever the memo hands back.
-    QCOMPARE(q.value(QStringLiteral("memAddress")).toString(),
-             QStringLiteral("Line 1\r\nLine 2"));
+    QCOMPARE(q.value(QStringLiteral("memAddress")).toString(), QStringLiteral("Line 1\r\nLine 2"));
     QCOMPARE(q.value(QStringLiteral("memNotes")).toString(),
              QStringLiteral("Notes 'n' \"quotes\""));
 }
@@ -473,6 +472,7 @@ void TestRecords::readerHearsWhatTheScreenShows_data() {
     QTest::newRow("viewing after save")
         << QStringList{"open", "edit", "save"} << TRecordsMode::Viewing;
     QTest::newRow("deleted") << QStringList{"open", "delete"} << TRecordsMode::Deleted;
+    QTest::newRow("free fields renamed") << QStringList{"open", "rename"} << TRecordsMode::Viewing;
     QTest::newRow("search page, text typed")
         << QStringList{"open", "search"} << TRecordsMode::Viewing;
 }
@@ -494,6 +494,9 @@ void TestRecords::readerHearsWhatTheScreenShows() {
         else if (step == QLatin1String("delete")) {
             TMessages::setNextAnswer(QMessageBox::Yes);
             QTest::mouseClick(find<QPushButton>("btnDeleteClient"), Qt::LeftButton);
+        } else if (step == QLatin1String("rename")) {
+            m_db->settings().Other1Name = QStringLiteral("Insurer");
+            m_view->RefreshAfterSettings();
         } else if (step == QLatin1String("search")) {
             m_view->pcRecords()->setCurrentIndex(int(TfmeRecords::SearchPage));
             find<QLineEdit>("edtQuickSearch")->setText(QStringLiteral("alpha"));
