@@ -1,6 +1,5 @@
 // The program's entry: command line, then the start-up sequence in its fixed order, then the
 // event loop.
-#include "data/db_update.h"
 #include "data/dbcontainer.h"
 #include "data/dberror.h"
 #include "shell/application.h"
@@ -9,6 +8,7 @@
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "shell/splash.h"
+#include "shell/startupdatabase.h"
 #include "shell/user.h"
 #include "version.h"
 
@@ -142,10 +142,9 @@ int main(int argc, char* argv[]) {
     auto splash = std::make_unique<TfrmSplash>();
     std::unique_ptr<TdmAccess> dmAccess;
     try {
-        dmAccess = std::make_unique<TdmAccess>(settings->DatabasePath);
-        dmAccess->Open();
-        if (!Tdb_update().Upgrade())
-            return 1;
+        dmAccess = OpenStartupDatabase(settings->DatabasePath);
+        if (!dmAccess)
+            return 1; // the user chose not to start with a new, empty database
     } catch (const std::exception& e) {
         return startupFailed(e);
     }

@@ -127,7 +127,9 @@ private slots:
         TQuery ins(QStringLiteral("INSERT INTO client (ledtCompanyName) VALUES (?)"));
         ins.bind(stored).exec();
         QCOMPARE(
-            scalar(QStringLiteral("SELECT count(*) FROM client WHERE ledtCompanyName = ?"), {typed})
+            scalar(QStringLiteral(
+                       "SELECT count(*) FROM client WHERE ledtCompanyName = ? COLLATE QNOCASE"),
+                   {typed})
                 .toInt(),
             equal ? 1 : 0);
         QCOMPARE(SqlFunctions::compareFolded(stored, typed) == 0, equal);
@@ -150,6 +152,17 @@ private slots:
                                   << false;
         QTest::newRow("empty pattern")
             << QStringLiteral("x") << QString(QLatin1String("")) << QString() << false;
+        // An empty part matches everything, the empty text too, as SQLite's own LIKE says.
+        QTest::newRow("empty text, empty part")
+            << QString(QLatin1String("")) << QStringLiteral("%%") << QString() << true;
+        QTest::newRow("empty text, lone percent")
+            << QString(QLatin1String("")) << QStringLiteral("%") << QString() << true;
+        QTest::newRow("empty text, empty part, escape")
+            << QString(QLatin1String("")) << QStringLiteral("%%") << QStringLiteral("\\") << true;
+        QTest::newRow("accented text, empty part")
+            << QStringLiteral("Zoë") << QStringLiteral("%%") << QString() << true;
+        QTest::newRow("empty text, one character")
+            << QString(QLatin1String("")) << QStringLiteral("%_%") << QString() << false;
         QTest::newRow("percent literal") << QStringLiteral("50% off") << QStringLiteral("%0\\% O%")
                                          << QStringLiteral("\\") << true;
         QTest::newRow("escaped percent is not a wildcard")

@@ -118,30 +118,32 @@ void TestAdvancedSearch::linesAndCondition_data() {
     QTest::newRow("one, no And") << QList<Criterion>{{CompanyName, Contains,
                                                       QStringLiteral("smith")}}
                                  << QStringList{"\"Company name\" Contains \"%smith%\" "}
-                                 << " ledtCompanyName LIKE ?" << QVariantList{"%smith%"};
+                                 << " ifnull(ledtCompanyName, '') LIKE ?"
+                                 << QVariantList{"%smith%"};
     QTest::newRow("equal and contains")
         << QList<Criterion>{{CompanyName, EqualTo, QStringLiteral("Smith")},
                             {Office, Contains, QStringLiteral("0161")}}
         << QStringList{"\"Company name\" Equal to \"Smith\"  And",
                        "\"Office tel\" Contains \"%0161%\" "}
-        << " ledtCompanyName = ? AND ledtOffice LIKE ?" << QVariantList{"Smith", "%0161%"};
+        << " ifnull(ledtCompanyName, '') = ? COLLATE QNOCASE AND ifnull(ledtOffice, '') LIKE ?"
+        << QVariantList{"Smith", "%0161%"};
     QTest::newRow("three, negated")
         << QList<Criterion>{{Address, NotEqualTo, QStringLiteral("Leeds")},
                             {Notes, DoesNotContain, QStringLiteral("late")},
                             {Other1, EqualTo, QString()}}
         << QStringList{"\"Address\" Not equal to \"Leeds\"  And",
                        "\"Notes\" Does not contain \"%late%\"  And", "\"Other 1\" Equal to \"\" "}
-        << " (memAddress IS NULL OR memAddress <> ?) AND (memNotes IS NULL OR memNotes NOT LIKE "
-           "?) AND ledtOther1 = ?"
+        << " ifnull(memAddress, '') <> ? COLLATE QNOCASE AND ifnull(memNotes, '') NOT LIKE ? AND "
+           "ifnull(ledtOther1, '') = ? COLLATE QNOCASE"
         << QVariantList{"Leeds", "%late%", ""};
     QTest::newRow("quote shown doubled, bound as typed")
         << QList<Criterion>{{CompanyName, Contains, QStringLiteral("\"Legal\"")}}
         << QStringList{"\"Company name\" Contains \"%\"\"Legal\"\"%\" "}
-        << " ledtCompanyName LIKE ?" << QVariantList{"%\"Legal\"%"};
+        << " ifnull(ledtCompanyName, '') LIKE ?" << QVariantList{"%\"Legal\"%"};
     QTest::newRow("wildcards escaped")
         << QList<Criterion>{{Notes, Contains, QStringLiteral("50%_\\")}}
-        << QStringList{"\"Notes\" Contains \"%50%_\\%\" "} << " memNotes LIKE ? ESCAPE '\\'"
-        << QVariantList{"%50\\%\\_\\\\%"};
+        << QStringList{"\"Notes\" Contains \"%50%_\\%\" "}
+        << " ifnull(memNotes, '') LIKE ? ESCAPE '\\'" << QVariantList{"%50\\%\\_\\\\%"};
 }
 
 void TestAdvancedSearch::linesAndCondition() {
@@ -213,6 +215,13 @@ void TestAdvancedSearch::results_data() {
     QTest::newRow("empty value equals empty text")
         << QList<Criterion>{{Address, EqualTo, QString()}}
         << QStringList{"quote", "hostile", "nulls"};
+    // An empty value is part of every text: an empty or null field contains it too.
+    QTest::newRow("contains empty value: every client")
+        << QList<Criterion>{{Notes, Contains, QString()}} << all;
+    QTest::newRow("does not contain empty value: no client")
+        << QList<Criterion>{{Notes, DoesNotContain, QString()}} << QStringList{};
+    QTest::newRow("null field equals empty value") << QList<Criterion>{{Office, EqualTo, QString()}}
+                                                   << QStringList{"quote", "hostile", "nulls"};
 }
 
 void TestAdvancedSearch::results() {
@@ -310,7 +319,8 @@ void TestAdvancedSearch::dialogUsesConfiguredOtherNames() {
     auto* lines = dialog.findChild<QListWidget*>(QStringLiteral("lbCriteria"));
     QCOMPARE(lines->item(0)->text(), QStringLiteral("\"Insurer\" Equal to \"Acme insurance\" "));
     dialog.BuildCondition();
-    QCOMPARE(dialog.Condition().condition, QStringLiteral(" ledtOther1 = ?"));
+    QCOMPARE(dialog.Condition().condition,
+             QStringLiteral(" ifnull(ledtOther1, '') = ? COLLATE QNOCASE"));
 
     // A later change of the name shows on the next use, in the list and in the criteria.
     dialog.hide();

@@ -1,7 +1,11 @@
 #include "data/db_update.h"
 
 #include "data/dbcontainer.h"
+#include "data/dberror.h"
+#include "data/plainschema.h"
 #include "data/query.h"
+
+#include <QFile>
 
 double Tdb_update::ReadVersion() {
     TQuery q(QStringLiteral("SELECT value FROM settings WHERE variable = 'datafile_version'"));
@@ -12,9 +16,9 @@ double Tdb_update::ReadVersion() {
 QString Tdb_update::TemplatesTableSql() {
     return QStringLiteral(
         "CREATE TABLE letter_templates (id INTEGER PRIMARY KEY AUTOINCREMENT, clientid INTEGER "
-        "DEFAULT 0, \"desc\" TEXT COLLATE QNOCASE DEFAULT '', \"type\" INTEGER DEFAULT 0, "
-        "category TEXT COLLATE QNOCASE DEFAULT '', \"date\" REAL DEFAULT 0, source INTEGER "
-        "DEFAULT 0, letter TEXT COLLATE QNOCASE DEFAULT '', \"file\" BLOB)");
+        "DEFAULT 0, \"desc\" TEXT DEFAULT '', \"type\" INTEGER DEFAULT 0, category TEXT "
+        "DEFAULT '', \"date\" REAL DEFAULT 0, source INTEGER DEFAULT 0, letter TEXT DEFAULT "
+        "'', \"file\" BLOB)");
 }
 
 void Tdb_update::CreateTemplatesTable() {
@@ -36,27 +40,49 @@ void Tdb_update::WriteVersion(double version) {
 
 bool Tdb_update::Upgrade() {
     const double version = ReadVersion();
-    if (version == CurrentVersion)
-        return true;
     if (version == UnsupportedVersion) {
         throw TStartupError(QStringLiteral("This file version is no longer supported and Quillon "
                                            "will close, please contact Brackwell support"));
     }
-    // A failure part-way leaves the old version in place, so the next start tries again.
-    TTransaction transaction;
-    bool hasTemplates = false;
-    {
-        TQuery tables(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-        tables.exec();
-        while (tables.next()) {
-            if (tables.value(0).toString().compare(QLatin1String("letter_templates"),
-                                                   Qt::CaseInsensitive) == 0)
-                hasTemplates = true;
+    const bool plainSchema = TPlainSchema::NeedsRewrite();
+    if (version == CurrentVersion && !plainSchema)
+        return true;
+    const TdmAccess* access = TdmAccess::instance();
+    const QString path = access ? access->DatabasePath() : TdmAccess::connection().databaseName();
+    // A failure part-way leaves the old version and layout in place, so the next start tries
+    // again.
+    try {
+        TTransaction transaction;
+        if (plainSchema)
+            m_backupPath = TPlainSchema::Rewrite(path);
+        if (version != CurrentVersion) {
+            bool hasTemplates = false;
+            {
+                TQuery tables(
+                    QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+                tables.exec();
+                while (tables.next()) {
+                    if (tables.value(0).toString().compare(QLatin1String("letter_templates"),
+                                                           Qt::CaseInsensitive) == 0)
+                        hasTemplates = true;
+                }
+            }
+            if (!hasTemplates)
+                CreateTemplatesTable();
+            WriteVersion(CurrentVersion);
         }
+        transaction.commit();
+    } catch (const TDbError& e) {
+        if (!m_backupPath.isEmpty())
+            QFile::remove(m_backupPath); // the file is as it was: the copy is not needed
+        m_backupPath.clear();
+        if (!plainSchema)
+            throw;
+        throw TStartupError(QStringLiteral("The database %1 could not be brought up to date for "
+                                           "this version of Quillon. Quillon has not changed "
+                                           "it.\r\rDetails: ")
+                                .arg(path) +
+                            e.message());
     }
-    if (!hasTemplates)
-        CreateTemplatesTable();
-    WriteVersion(CurrentVersion);
-    transaction.commit();
     return true;
 }

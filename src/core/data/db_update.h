@@ -16,11 +16,19 @@ public:
     // Sets the version row's value, inserting the row when there is none.
     void WriteVersion(double version);
 
-    // 1.3: nothing. 0.9: throws TStartupError with the message to show, file unchanged.
-    // Anything else: creates letter_templates when no table of that name (in any letter case)
-    // exists, then writes 1.3, both in one transaction. Returns true.
+    // 0.9: throws TStartupError with the message to show, file unchanged. A layout made by an
+    // earlier version that names the program's collation is rewritten without it (after a
+    // checked backup copy beside the file, see TPlainSchema). 1.3: nothing more. Anything
+    // else: creates letter_templates when no table of that name (in any letter case) exists,
+    // then writes 1.3. All writes in one transaction. Returns true.
     bool Upgrade();
+
+    // The backup copy made before the layout was rewritten; empty when none was needed.
+    QString BackupPath() const { return m_backupPath; }
 
     // The statement that creates letter_templates; blank.qdb holds the same definition.
     static QString TemplatesTableSql();
+
+private:
+    QString m_backupPath;
 };

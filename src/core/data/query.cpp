@@ -64,19 +64,20 @@ void TQuery::execute(const QString& sql) {
 }
 
 TTransaction::TTransaction() {
-    QSqlDatabase db = TdmAccess::connection();
-    if (!db.transaction())
-        throw TDbError(errorText(db.lastError()));
+    // IMMEDIATE takes the write lock at the start, where the busy timeout waits for another
+    // program's write to finish; a plain BEGIN would fail at once with "database is locked"
+    // when its first write found the lock taken after it had read.
+    TQuery::execute(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 TTransaction::~TTransaction() {
-    if (!m_done)
-        TdmAccess::connection().rollback();
+    if (!m_done) {
+        QSqlQuery q(TdmAccess::connection());
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
 }
 
 void TTransaction::commit() {
-    QSqlDatabase db = TdmAccess::connection();
-    if (!db.commit())
-        throw TDbError(errorText(db.lastError()));
+    TQuery::execute(QStringLiteral("COMMIT"));
     m_done = true;
 }

@@ -1,7 +1,5 @@
 #include "data/schema.h"
 
-#include "data/sqlfunctions.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
@@ -30,13 +28,8 @@ bool TSchema::CreateDatabaseFile(const QString& schemaPath, const QString& outPa
         sqlite3_close(db);
         return fail(error, msg);
     }
-    // The schema names the program's collation, so it has to be known while the tables are made.
-    QString regError;
-    if (!SqlFunctions::registerAll(db, &regError)) {
-        sqlite3_close(db);
-        QFile::remove(tmpPath);
-        return fail(error, regError);
-    }
+    // Nothing of the program's is registered here: a schema that named a collation or function
+    // only Quillon knows would fail now instead of in another SQLite tool.
     char* msg = nullptr;
     const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &msg);
     const QString text = msg ? QString::fromUtf8(msg) : QString();

@@ -239,7 +239,9 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const auto* raw = sqlite3_value_text(argv[1]);
     const int n = sqlite3_value_bytes(argv[1]);
     int match = -1;
-    if (cache->isContains && !cache->asciiLiteral.isNull())
+    if (cache->isContains && cache->literal.isEmpty())
+        match = 1; // "%%": an empty part is in every text, the empty text too
+    else if (cache->isContains && !cache->asciiLiteral.isNull())
         match = asciiContains(raw, n, cache->asciiLiteral);
     if (match < 0) {
         thread_local Folded text;

@@ -95,17 +95,16 @@ TClientFilter TAdvancedCriteria::Condition() const {
         const Criterion& c = m_items[i];
         const Operator& op = Operators()[c.oper];
         const QString& column = Fields()[c.field].column;
-        // A null column (possible in rows written by other programs) counts as empty text,
-        // so "Not equal to" and "Does not contain" still list it. The column stays bare so
-        // its case-insensitive collation applies.
-        const bool negated = c.oper == 2 || c.oper == 3;
+        // A null column (possible in rows written by other programs) counts as empty text, so
+        // "Not equal to" and "Does not contain" list it and an empty value matches it. "=" and
+        // "<>" name the program's case-folding collation: the file's columns name none.
         const QString test =
-            column + u' ' + op.sql + QLatin1String(" ?") +
-            (op.wildcard && TClientList::NeedsEscape(c.value) ? QLatin1String(" ESCAPE '\\'")
-                                                              : QLatin1String());
-        filter.condition += u' ' + (negated ? QLatin1String("(") + column +
-                                                  QLatin1String(" IS NULL OR ") + test + u')'
-                                            : test);
+            QLatin1String("ifnull(") + column + QLatin1String(", '') ") + op.sql +
+            QLatin1String(" ?") +
+            (op.wildcard ? (TClientList::NeedsEscape(c.value) ? QLatin1String(" ESCAPE '\\'")
+                                                              : QLatin1String())
+                         : QLatin1String(" COLLATE QNOCASE"));
+        filter.condition += u' ' + test;
         if (op.wildcard) {
             filter.values.append(u'%' + TClientList::LikeLiteral(c.value) + u'%');
         } else {

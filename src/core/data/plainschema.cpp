@@ -1,0 +1,312 @@
+#include "data/plainschema.h"
+
+#include "data/dbcontainer.h"
+#include "data/dberror.h"
+#include "data/sqlfunctions.h"
+#include "data/sqlvalue.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace {
+
+const QRegularExpression& collationClause() {
+    static const QRegularExpression re(
+        QStringLiteral(
+            "\\s+COLLATE\\s+(?:QNOCASE\\b|\"QNOCASE\"|'QNOCASE'|`QNOCASE`|\\[QNOCASE\\])"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+QString engineError(sqlite3* db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+// A statement on a raw connection, finalized on every way out.
+class TStatement {
+public:
+    TStatement(sqlite3* db, const QString& sql) : m_db(db) {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) !=
+            SQLITE_OK)
+            throw TDbError(engineError(db));
+    }
+    ~TStatement() { sqlite3_finalize(m_stmt); }
+    TStatement(const TStatement&) = delete;
+    TStatement& operator=(const TStatement&) = delete;
+
+    void bind(int index, const QString& text) {
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    void bind(int index, sqlite3_int64 value) { sqlite3_bind_int64(m_stmt, index, value); }
+    // True while there is a row; throws when the engine fails.
+    bool step() {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            throw TDbError(engineError(m_db));
+        return false;
+    }
+    QString text(int column) const {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)),
+                                 sqlite3_column_bytes(m_stmt, column));
+    }
+    sqlite3_int64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    bool isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+    sqlite3_stmt* get() const { return m_stmt; }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+void exec(sqlite3* db, const QString& sql) {
+    TStatement st(db, sql);
+    while (st.step()) {
+    }
+}
+
+sqlite3_int64 scalar(sqlite3* db, const QString& sql) {
+    TStatement st(db, sql);
+    return st.step() ? st.integer(0) : 0;
+}
+
+QStringList tableNames(sqlite3* db) {
+    TStatement st(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                     "ORDER BY name"));
+    QStringList names;
+    while (st.step())
+        names << st.text(0);
+    return names;
+}
+
+QList<sqlite3_int64> rowCounts(sqlite3* db, const QStringList& tables) {
+    QList<sqlite3_int64> counts;
+    for (const QString& t : tables)
+        counts << scalar(db, QStringLiteral("SELECT count(*) FROM ") + SqlValue::identifier(t));
+    return counts;
+}
+
+struct SchemaObject {
+    QString type, name, table, sql;
+};
+
+QList<SchemaObject> schemaObjects(sqlite3* db) {
+    TStatement st(db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
+                                     "WHERE sql IS NOT NULL ORDER BY rowid"));
+    QList<SchemaObject> objects;
+    while (st.step())
+        objects.append({st.text(0), st.text(1), st.text(2), st.text(3)});
+    return objects;
+}
+
+// Copies the open database page by page to path (a new file) with the engine's backup, then
+// checks the copy on a connection of its own. Throws, leaving no file at path, on failure.
+void writeCheckedBackup(sqlite3* source, const QString& path) {
+    const QString part = path + QStringLiteral(".part");
+    QFile::remove(part);
+    QString error;
+    sqlite3* target = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(part).constData(), &target,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        error = engineError(target);
+    } else {
+        sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+        if (!backup) {
+            error = engineError(target);
+        } else {
+            const int rc = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+            if (rc != SQLITE_DONE)
+                error = QString::fromUtf8(sqlite3_errstr(rc));
+        }
+    }
+    sqlite3_close(target);
+
+    if (error.isEmpty()) {
+        sqlite3* copy = nullptr;
+        try {
+            if (sqlite3_open_v2(QFile::encodeName(part).constData(), &copy, SQLITE_OPEN_READONLY,
+                                nullptr) != SQLITE_OK)
+                throw TDbError(engineError(copy));
+            // The copy's indexes are still ordered by the collation: the check needs it.
+            QString registerError;
+            if (!SqlFunctions::registerAll(copy, &registerError))
+                throw TDbError(registerError);
+            TStatement check(copy, QStringLiteral("PRAGMA integrity_check"));
+            if (!check.step() || check.text(0) != QLatin1String("ok"))
+                throw TDbError(QStringLiteral("the copy fails its integrity check: ") +
+                               check.text(0));
+            const QStringList tables = tableNames(source);
+            if (tableNames(copy) != tables || rowCounts(copy, tables) != rowCounts(source, tables))
+                throw TDbError(QStringLiteral("the copy does not hold the same rows"));
+        } catch (const TDbError& e) {
+            error = e.message();
+        }
+        sqlite3_close(copy);
+    }
+    if (error.isEmpty() && !QFile::rename(part, path))
+        error = QStringLiteral("cannot rename ") + part;
+    if (!error.isEmpty()) {
+        QFile::remove(part);
+        throw TDbError(QStringLiteral("The backup copy %1 could not be made: %2").arg(path, error));
+    }
+}
+
+} // namespace
+
+bool TPlainSchema::NamesCollation(const QString& sql) {
+    return sql.contains(collationClause());
+}
+
+QString TPlainSchema::WithoutCollation(const QString& sql) {
+    QString out = sql;
+    out.remove(collationClause());
+    return out;
+}
+
+QString TPlainSchema::BackupPath(const QString& databasePath, const QDateTime& now) {
+    const QString base =
+        databasePath + QStringLiteral(".bak-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString path = base;
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = base + u'-' + QString::number(n);
+    return path;
+}
+
+QByteArray TPlainSchema::TableDigest(sqlite3* db, const QString& table) {
+    TStatement st(db, QStringLiteral("SELECT * FROM ") + SqlValue::identifier(table) +
+                          QStringLiteral(" ORDER BY rowid"));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const int columns = sqlite3_column_count(st.get());
+    while (st.step()) {
+        for (int c = 0; c < columns; ++c) {
+            const char type = char(sqlite3_column_type(st.get(), c));
+            hash.addData(QByteArrayView(&type, 1));
+            switch (type) {
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 v = sqlite3_column_int64(st.get(), c);
+                hash.addData(QByteArrayView(reinterpret_cast<const char*>(&v), sizeof v));
+                break;
+            }
+            case SQLITE_FLOAT: {
+                const double v = sqlite3_column_double(st.get(), c);
+                hash.addData(QByteArrayView(reinterpret_cast<const char*>(&v), sizeof v));
+                break;
+            }
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const void* p = type == SQLITE_TEXT
+                                    ? static_cast<const void*>(sqlite3_column_text(st.get(), c))
+                                    : sqlite3_column_blob(st.get(), c);
+                const qsizetype n = sqlite3_column_bytes(st.get(), c);
+                hash.addData(QByteArrayView(reinterpret_cast<const char*>(&n), sizeof n));
+                hash.addData(QByteArrayView(static_cast<const char*>(p), n));
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    return hash.result();
+}
+
+bool TPlainSchema::NeedsRewrite() {
+    sqlite3* db = TdmAccess::handle();
+    if (scalar(db, QStringLiteral("PRAGMA user_version")) >= Revision)
+        return false;
+    for (const SchemaObject& o : schemaObjects(db)) {
+        if (NamesCollation(o.sql))
+            return true;
+    }
+    return false;
+}
+
+QString TPlainSchema::Rewrite(const QString& databasePath, const QDateTime& now) {
+    sqlite3* db = TdmAccess::handle();
+    const QString backup = BackupPath(databasePath, now);
+    writeCheckedBackup(db, backup);
+    try {
+        rewriteTables(db);
+    } catch (...) {
+        QFile::remove(backup);
+        throw;
+    }
+    return backup;
+}
+
+void TPlainSchema::rewriteTables(sqlite3* db) {
+    const QList<SchemaObject> objects = schemaObjects(db);
+    QStringList rebuilt;
+    for (const SchemaObject& o : objects) {
+        if (o.type == QLatin1String("table") && NamesCollation(o.sql))
+            rebuilt << o.name;
+    }
+    // What goes with a rebuilt table, or names the collation itself, is made again after it.
+    // Views and triggers are all set aside, so renaming a table rewrites none of them.
+    QList<SchemaObject> remade;
+    for (const SchemaObject& o : objects) {
+        const bool onRebuilt = rebuilt.contains(o.table);
+        if ((o.type == QLatin1String("index") && (onRebuilt || NamesCollation(o.sql))) ||
+            o.type == QLatin1String("trigger") || o.type == QLatin1String("view"))
+            remade.append(o);
+    }
+    for (const SchemaObject& o : remade) {
+        exec(db, QStringLiteral("DROP ") + o.type.toUpper() + u' ' + SqlValue::identifier(o.name));
+    }
+
+    const bool hasSequence =
+        scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                  "name = 'sqlite_sequence'")) > 0;
+    for (const SchemaObject& t : objects) {
+        if (!rebuilt.contains(t.name))
+            continue;
+        // Ids are never reused: the counter goes on from where it was, even past deleted rows.
+        bool hadSequence = false;
+        sqlite3_int64 sequence = 0;
+        if (hasSequence) {
+            TStatement seq(db, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"));
+            seq.bind(1, t.name);
+            if (seq.step()) {
+                hadSequence = true;
+                sequence = seq.integer(0);
+            }
+        }
+        const QString table = SqlValue::identifier(t.name);
+        const QString old = SqlValue::identifier(t.name + QStringLiteral("__before_plain"));
+        const QByteArray before = TableDigest(db, t.name);
+        exec(db, QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" RENAME TO ") + old);
+        exec(db, WithoutCollation(t.sql));
+        exec(db, QStringLiteral("INSERT INTO ") + table + QStringLiteral(" SELECT * FROM ") + old +
+                     QStringLiteral(" ORDER BY rowid"));
+        if (TableDigest(db, t.name) != before)
+            throw TDbError(
+                QStringLiteral("The rows of %1 changed while it was rewritten").arg(t.name));
+        exec(db, QStringLiteral("DROP TABLE ") + old);
+        if (hadSequence) {
+            TStatement drop(db, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"));
+            drop.bind(1, t.name);
+            drop.step();
+            TStatement seq(db,
+                           QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"));
+            seq.bind(1, t.name);
+            seq.bind(2, sequence);
+            seq.step();
+        }
+    }
+    for (const SchemaObject& o : remade)
+        exec(db, WithoutCollation(o.sql));
+    exec(db, QStringLiteral("PRAGMA user_version = %1").arg(Revision));
+
+    for (const SchemaObject& o : schemaObjects(db)) {
+        if (NamesCollation(o.sql))
+            throw TDbError(QStringLiteral("%1 still names the collation").arg(o.name));
+    }
+}
