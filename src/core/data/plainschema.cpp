@@ -106,17 +106,24 @@ QList<SchemaObject> schemaObjects(sqlite3* db) {
     return objects;
 }
 
-// Copies the open database page by page to path (a new file) with the engine's backup, then
-// checks the copy on a connection of its own. Throws, leaving no file at path, on failure.
-void writeCheckedBackup(sqlite3* source, const QString& path) {
+// Copies the database page by page to path (a new file) with the engine's backup, then checks
+// the copy on a connection of its own. The copy reads through a second connection: the engine
+// refuses to copy from one that holds a write transaction, and the caller's holds the write
+// lock, so no other program changes the file in between. Throws, leaving no file at path.
+void writeCheckedBackup(sqlite3* current, const QString& databasePath, const QString& path) {
     const QString part = path + QStringLiteral(".part");
     QFile::remove(part);
     QString error;
+    sqlite3* source = nullptr;
     sqlite3* target = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(part).constData(), &target,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &source, SQLITE_OPEN_READONLY,
+                        nullptr) != SQLITE_OK) {
+        error = engineError(source);
+    } else if (sqlite3_open_v2(QFile::encodeName(part).constData(), &target,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         error = engineError(target);
     } else {
+        sqlite3_busy_timeout(source, 10000);
         sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
         if (!backup) {
             error = engineError(target);
@@ -128,6 +135,7 @@ void writeCheckedBackup(sqlite3* source, const QString& path) {
         }
     }
     sqlite3_close(target);
+    sqlite3_close(source);
 
     if (error.isEmpty()) {
         sqlite3* copy = nullptr;
@@ -143,8 +151,8 @@ void writeCheckedBackup(sqlite3* source, const QString& path) {
             if (!check.step() || check.text(0) != QLatin1String("ok"))
                 throw TDbError(QStringLiteral("the copy fails its integrity check: ") +
                                check.text(0));
-            const QStringList tables = tableNames(source);
-            if (tableNames(copy) != tables || rowCounts(copy, tables) != rowCounts(source, tables))
+            const QStringList tables = tableNames(current);
+            if (tableNames(copy) != tables || rowCounts(copy, tables) != rowCounts(current, tables))
                 throw TDbError(QStringLiteral("the copy does not hold the same rows"));
         } catch (const TDbError& e) {
             error = e.message();
@@ -232,7 +240,7 @@ bool TPlainSchema::NeedsRewrite() {
 QString TPlainSchema::Rewrite(const QString& databasePath, const QDateTime& now) {
     sqlite3* db = TdmAccess::handle();
     const QString backup = BackupPath(databasePath, now);
-    writeCheckedBackup(db, backup);
+    writeCheckedBackup(db, databasePath, backup);
     try {
         rewriteTables(db);
     } catch (...) {
@@ -290,10 +298,13 @@ void TPlainSchema::rewriteTables(sqlite3* db) {
             throw TDbError(
                 QStringLiteral("The rows of %1 changed while it was rewritten").arg(t.name));
         exec(db, QStringLiteral("DROP TABLE ") + old);
-        if (hadSequence) {
+        // The copy made or moved the counter; it is put back as it was (none stays none).
+        if (hasSequence) {
             TStatement drop(db, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"));
             drop.bind(1, t.name);
             drop.step();
+        }
+        if (hadSequence) {
             TStatement seq(db,
                            QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"));
             seq.bind(1, t.name);
