@@ -3,8 +3,12 @@
 #include "data/query.h"
 #include "dbfixture.h"
 
+#include <QDeadlineTimer>
+#include <QProcess>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 #include <sqlite3.h>
 
 // Old data files are built with plain SQLite, as an earlier version of the program left them.
@@ -158,6 +162,53 @@ private slots:
             QVERIFY2(e.message().contains(QStringLiteral("no such table: settings")),
                      qPrintable(e.message()));
         }
+    }
+
+    // Another program holds the write lock for a moment: the upgrade waits for it (busy
+    // timeout) instead of failing at once with "database is locked".
+    void upgradeWaitsForAnotherWriter() {
+        const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        if (shell.isEmpty())
+            QSKIP("the sqlite3 shell is not installed (Debian package sqlite3)");
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/old.qdb");
+        makeFile(path, QStringLiteral("CREATE TABLE settings (variable TEXT, value);"
+                                      "INSERT INTO settings VALUES ('datafile_version', 1.2);"));
+        TdmAccess access(path);
+        access.Open();
+        QFile script(dir.path() + QStringLiteral("/hold.sql"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(".timeout 5000\nBEGIN IMMEDIATE;\n"
+                     "INSERT INTO settings VALUES ('other', 1);\n");
+        script.close();
+        QProcess other;
+        other.start(QStringLiteral("sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("{ cat \"$2\"; sleep 1; echo 'COMMIT;'; } | \"$0\" -batch "
+                                    "-bail \"$1\""),
+                     shell, path, script.fileName()});
+        QVERIFY(other.waitForStarted());
+        // Wait until the other program has the lock.
+        sqlite3* probe = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &probe), SQLITE_OK);
+        bool held = false;
+        for (QDeadlineTimer deadline(5000); !held && !deadline.hasExpired();) {
+            held = sqlite3_exec(probe, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_BUSY;
+            if (!held) {
+                sqlite3_exec(probe, "ROLLBACK", nullptr, nullptr, nullptr);
+                QThread::msleep(20);
+            }
+        }
+        sqlite3_close(probe);
+        QVERIFY(held);
+
+        Tdb_update update;
+        QVERIFY(update.Upgrade());
+        QVERIFY(other.waitForFinished(10000));
+        QCOMPARE(other.exitCode(), 0);
+        QCOMPARE(update.ReadVersion(), 1.3);
+        QCOMPARE(column(QStringLiteral("SELECT variable FROM settings ORDER BY 1")),
+                 QStringList({QStringLiteral("datafile_version"), QStringLiteral("other")}));
     }
 
     void failedCreateKeepsOldVersion() {
