@@ -4,11 +4,16 @@
 #include "version.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <grp.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -19,15 +24,28 @@ struct TRun {
     QString err;
 };
 
+// The unprivileged user the program runs as where a test needs file permissions to apply:
+// they do not for root.
+constexpr uid_t NobodyId = 65534;
+
 // Runs the program as a user would; messages go to stderr instead of waiting for a click, and
 // a start that gets as far as the main window quits as soon as the window is on screen.
-TRun runQuillon(const QStringList& args) {
+TRun runQuillon(const QStringList& args, const QString& workingDir = QString(),
+                bool unprivileged = false) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     env.insert(u"QUILLON_TEST_NO_DIALOGS"_s, u"1"_s);
     env.insert(u"QUILLON_EXIT_WHEN_SHOWN"_s, u"1"_s);
     p.setProcessEnvironment(env);
+    if (!workingDir.isEmpty())
+        p.setWorkingDirectory(workingDir);
+    if (unprivileged) {
+        p.setChildProcessModifier([] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(NobodyId) != 0 || ::setuid(NobodyId) != 0)
+                ::_exit(126);
+        });
+    }
     p.start(QStringLiteral(QUILLON_BIN_DIR "/quillon"), args);
     if (!p.waitForFinished(30000)) {
         p.kill();
@@ -39,6 +57,17 @@ TRun runQuillon(const QStringList& args) {
     run.out = QString::fromLocal8Bit(p.readAllStandardOutput());
     run.err = QString::fromLocal8Bit(p.readAllStandardError());
     return run;
+}
+
+void execSql(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    const QString msg = QString::fromUtf8(err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(msg));
 }
 
 QByteArray digest(const QString& path) {
@@ -88,7 +117,13 @@ private slots:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("message");
         QTest::newRow("database folder missing") << u"missing-folder"_s << u"gone/Quillon.qdb"_s;
-        QTest::newRow("not a database") << u"not-a-database"_s << QString();
+        QTest::newRow("not a database")
+            << u"not-a-database"_s << u"The file %1 is not a Quillon database."_s;
+        QTest::newRow("empty file") << u"empty"_s << u"The file %1 is not a Quillon database."_s;
+        QTest::newRow("another program's database")
+            << u"other-sqlite"_s << u"The file %1 is not a Quillon database."_s;
+        QTest::newRow("missing core table") << u"missing-table"_s << u"The file %1 is damaged."_s;
+        QTest::newRow("damaged page") << u"damaged-page"_s << u"The file %1 is damaged."_s;
         QTest::newRow("version 0.9")
             << u"version-0.9"_s
             << u"This file version is no longer supported and Quillon will close, please "
@@ -108,19 +143,132 @@ private slots:
         } else if (fixture == u"not-a-database"_s) {
             writeFile(db,
                       QByteArray("Dear Mrs Holt,\r\nthank you for your letter.\r\n").repeated(200));
+        } else if (fixture == u"empty"_s) {
+            writeFile(db, QByteArray());
+        } else if (fixture == u"other-sqlite"_s) {
+            execSql(db, "CREATE TABLE photos (id INTEGER PRIMARY KEY, name TEXT);");
+        } else if (fixture == u"missing-table"_s) {
+            createWithVersion(db, 1.3);
+            execSql(db, "DROP TABLE client;");
+        } else if (fixture == u"damaged-page"_s) {
+            createWithVersion(db, 1.3);
+            execSql(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i "
+                        "< 400) INSERT INTO client (ledtCompanyName, memNotes) SELECT 'Client ' "
+                        "|| i, printf('%.200c', 'x') FROM n;");
+            // Garbage over the last page: a leaf of the client table.
+            QFile f(db);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(f.size() - 4096));
+            f.write(QByteArray(4096, char(0xA5)));
         } else {
             createWithVersion(db, 0.9);
         }
+        message.replace(u"%1"_s, db);
         const QByteArray before = digest(db);
 
         const TRun run = runQuillon({u"--data-dir"_s, dir.path()});
         QVERIFY2(run.exitCode == 1, qPrintable(run.err));
         QVERIFY2(!run.out.contains(u"shown"_s), "the main window was created");
         QVERIFY(!run.err.trimmed().isEmpty());
-        if (!message.isEmpty())
-            QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QCOMPARE(digest(db), before);
         QVERIFY(!QFile::exists(dir.filePath(u"gone"_s)));
+        QCOMPARE(QDir(dir.path()).entryList({u"Quillon.qdb*"_s}, QDir::Files),
+                 fixture == u"missing-folder"_s ? QStringList() : QStringList{u"Quillon.qdb"_s});
+    }
+
+    // Another program has the file to itself: the program waits (busy timeout), then says so.
+    void lockedDatabase() {
+        const QString shell = QStandardPaths::findExecutable(u"sqlite3"_s);
+        if (shell.isEmpty())
+            QSKIP("the sqlite3 shell is not installed (Debian package sqlite3)");
+        QTemporaryDir dir;
+        const QString db = dir.filePath(u"Quillon.qdb"_s);
+        createWithVersion(db, 1.3);
+        QProcess other;
+        other.start(shell, {u"-batch"_s, db});
+        QVERIFY(other.waitForStarted());
+        other.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n");
+        QVERIFY(other.waitForReadyRead(5000));
+        const TRun run = runQuillon({u"--data-dir"_s, dir.path()});
+        other.closeWriteChannel();
+        QVERIFY(other.waitForFinished(5000));
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(u"The file "_s + db + u" is in use by another program."_s),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(u"database is locked"_s), qPrintable(run.err));
+    }
+
+    void unwritableDatabase_data() {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("read-only file")
+            << false << u"The database file %1/Quillon.qdb cannot be written: Permission denied"_s;
+        QTest::newRow("read-only folder")
+            << true
+            << u"The folder %1, which holds the database Quillon.qdb, cannot be written: "
+               "Permission denied"_s;
+    }
+    // Found at start, not at the first save: the message names the file or the folder and why.
+    void unwritableDatabase() {
+        QFETCH(bool, folder);
+        QFETCH(QString, message);
+        const bool root = ::geteuid() == 0;
+        QTemporaryDir dir;
+        const QString db = dir.filePath(u"Quillon.qdb"_s);
+        createWithVersion(db, 1.3);
+        if (root) {
+            for (const QString& p : {dir.path(), db, dir.filePath(u"images"_s)})
+                QVERIFY(::chown(QFile::encodeName(p).constData(), NobodyId, NobodyId) == 0 ||
+                        !QFile::exists(p));
+        }
+        QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther |
+                                              (folder ? QFile::WriteOwner : QFile::Permissions())));
+        if (folder)
+            QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        const QByteArray before = digest(db);
+
+        const TRun run = runQuillon({u"--data-dir"_s, dir.path()}, QString(), root);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY2(run.exitCode == 1, qPrintable(run.err));
+        QVERIFY2(run.err.contains(message.arg(dir.path())), qPrintable(run.err));
+        QVERIFY2(run.err.contains(u"owned by "_s), qPrintable(run.err));
+        QCOMPARE(digest(db), before);
+    }
+
+    // A relative database path in the settings is taken in the data folder, whatever folder
+    // the program is started from.
+    void relativeDatabasePath() {
+        QTemporaryDir dir, elsewhere;
+        QVERIFY(QDir(dir.path()).mkpath(u"books"_s));
+        const QString db = dir.filePath(u"books/Practice.qdb"_s);
+        createWithVersion(db, 1.3);
+        execSql(db, "INSERT INTO client (ledtCompanyName) VALUES ('Holt & Co');");
+        writeFile(dir.filePath(u"settings.ini"_s), "[Program]\r\nDB=books/Practice.qdb\r\n");
+        const QByteArray before = digest(db);
+
+        const TRun run = runQuillon({u"--data-dir"_s, dir.path()}, elsewhere.path());
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(digest(db), before);
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
+    }
+
+    // The database is gone but its folder holds the user's other Quillon files: it was
+    // probably moved, so the program asks before making an empty one (here: No).
+    void missingDatabaseBesideOtherData() {
+        QTemporaryDir dir;
+        writeFile(dir.filePath(u"settings.ini"_s), "[General]\r\nCompanyName=Holt & Co\r\n");
+        QVERIFY(QDir(dir.path()).mkpath(u"images"_s));
+        writeFile(dir.filePath(u"images/logo.png"_s), "png");
+        const TRun run = runQuillon({u"--data-dir"_s, dir.path()});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(u"The database "_s + dir.filePath(u"Quillon.qdb"_s) +
+                                  u" is missing, but its folder holds other Quillon data"_s),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(u"settings.ini"_s) && run.err.contains(u"images/ (1 file)"_s),
+                 qPrintable(run.err));
+        QVERIFY(!QFile::exists(dir.filePath(u"Quillon.qdb"_s)));
+        QVERIFY(!run.out.contains(u"shown"_s));
     }
 
     void version() {
