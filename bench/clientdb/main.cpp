@@ -51,18 +51,22 @@ int main(int argc, char* argv[]) {
     const QString search = QStringLiteral(
         "SELECT id, ledtCompanyName FROM client WHERE ledtCompanyName LIKE '%' || ? || '%' OR "
         "ledtPrimaryContact LIKE '%' || ? || '%' OR ledtReference LIKE '%' || ? || '%' OR "
-        "ledtEmail LIKE '%' || ? || '%' ORDER BY ledtCompanyName");
+        "ledtEmail LIKE '%' || ? || '%' ORDER BY ledtCompanyName COLLATE QNOCASE");
     timeIt("quick search 'smith' (ASCII)", 5,
            [&] { return countRows(search, QStringLiteral("smith")); });
     timeIt("quick search 'émile' (accented)", 5,
            [&] { return countRows(search, QStringLiteral("émile")); });
     timeIt("whole list ordered by name", 5, [&] {
         return countRows(
-            QStringLiteral("SELECT id, ledtCompanyName FROM client ORDER BY ledtCompanyName"),
+            QStringLiteral(
+                "SELECT id, ledtCompanyName FROM client ORDER BY ledtCompanyName COLLATE QNOCASE"),
             QString());
     });
-    timeIt("name in use (indexed, any case)", 1000,
+    timeIt("name in use (any case, every alphabet)", 100,
            [&] { return TClient::CompanyNameInUse(QStringLiteral("ACME LTD")) ? 1 : 0; });
+    // A new name reads every client: the file's index cannot know the program's collation.
+    timeIt("name not in use (every client read)", 20,
+           [&] { return TClient::CompanyNameInUse(QStringLiteral("NO SUCH ÉMILE")) ? 1 : 0; });
     timeIt("documents of one client", 1000, [&] {
         return countRows(QStringLiteral("SELECT id, \"desc\" FROM letters WHERE clientid = 5000"),
                          QString());
