@@ -214,6 +214,9 @@ private slots:
         QFETCH(bool, folder);
         QFETCH(QString, message);
         const bool root = ::geteuid() == 0;
+        if (root && runQuillon({u"--version"_s}, QString(), true).exitCode != 0)
+            QSKIP("running as root, and the unprivileged user cannot run the program from this "
+                  "build folder: file permissions cannot be tried");
         QTemporaryDir dir;
         const QString db = dir.filePath(u"Quillon.qdb"_s);
         createWithVersion(db, 1.3);
