@@ -72,6 +72,15 @@ private slots:
         c("all caps", "{\\caps Xc}", QTextFormat::FontCapitalization, int(QFont::AllUppercase));
         c("font family", "{\\fonttbl{\\f3\\fswiss Liberation Sans;}}{\\f3 Xf}",
           QTextFormat::FontFamilies, QStringList{QStringLiteral("Liberation Sans")});
+        // Groups inside a font entry (Word writes the panose number and an alternative name
+        // there) belong to the entry; the font is still defined, by its own name.
+        c("font with panose and alternative name",
+          "{\\fonttbl{\\f3\\froman{\\*\\panose 02020603050405020304}Liberation Serif"
+          "{\\*\\falt Times};}}{\\f3 Xf}",
+          QTextFormat::FontFamilies, QStringList{QStringLiteral("Liberation Serif")});
+        c("font with unstarred panose",
+          "{\\fonttbl{\\f3\\froman{\\panose 02020603050405020304}Liberation Serif;}}{\\f3 Xf}",
+          QTextFormat::FontFamilies, QStringList{QStringLiteral("Liberation Serif")});
         // A character style sets what it names and leaves the rest to the text around it.
         const char* charStyles = "{\\stylesheet{\\s0 Normal;}{\\*\\cs10\\additive\\b\\cf2 Strong;}"
                                  "{\\cs11\\i Emphasis;}}";
@@ -145,6 +154,25 @@ private slots:
                                                       "MS Mincho;}}\\f1 \\'82\\'a0\\'93\\'fa}")
                                         << QStringLiteral("\u3042\u65E5");
         QTest::newRow("mac roman") << QByteArray("{\\rtf1\\mac \\'8e}") << QStringLiteral("\u00E9");
+        // A font's charset decides its bytes; the document's code page only where the font
+        // names none or the default one.
+        QTest::newRow("ansi font in a shift-jis document")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset0 Arial;}"
+                          "{\\f1\\fcharset128 MS Mincho;}}\\f0 caf\\'e9 \\f1 \\'82\\'a0}")
+            << QStringLiteral("caf\u00E9 \u3042");
+        QTest::newRow("default charset font in a cyrillic document")
+            << QByteArray(
+                   "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset1 Arial;}}\\f0 \\'e9}")
+            << QStringLiteral("\u0439");
+        QTest::newRow("mac japanese code page")
+            << QByteArray("{\\rtf1\\mac\\ansicpg10001 \\'82\\'a0\\'93\\'fa}")
+            << QStringLiteral("\u3042\u65E5");
+        QTest::newRow("mac document, mac japanese font")
+            << QByteArray("{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset78 Osaka;}}\\f0 \\'82\\'a0}")
+            << QStringLiteral("\u3042");
+        QTest::newRow("mac document, shift-jis font")
+            << QByteArray("{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset128 Osaka;}}\\f0 \\'82\\'a0}")
+            << QStringLiteral("\u3042");
         QTest::newRow("symbol font bullet")
             << QByteArray("{\\rtf1{\\fonttbl{\\f2\\fcharset2 Symbol;}}\\f2 \\'b7}")
             << QStringLiteral("\u2022");
@@ -169,6 +197,29 @@ private slots:
         QTest::newRow("paragraphs")
             << QByteArray("{\\rtf1 a\\par b\\par}") << QStringLiteral("a\nb");
         QTest::newRow("text after the end") << QByteArray("{\\rtf1 a}b") << QStringLiteral("a");
+        // Destinations that never hold body text are skipped even when a damaged file lost the
+        // \\* before them; tables are read for what they define.
+        auto lostStar = [](const char* name, const char* group) {
+            QTest::newRow(name) << QByteArray("{\\rtf1 a{") + group + "}b}" << QStringLiteral("ab");
+        };
+        lostStar("lost star: themedata", "\\themedata 504b030414000600");
+        lostStar("lost star: colorschememapping", "\\colorschememapping 3c3f786d6c20");
+        lostStar("lost star: datastore", "\\datastore 01050000020000001800");
+        lostStar("lost star: latentstyles",
+                 "\\latentstyles\\lsdstimax376{\\lsdlockedexcept \\lsdqformat1 Normal;heading 1;}");
+        lostStar("lost star: panose", "\\panose 02020603050405020304");
+        lostStar("lost star: xmlnstbl", "\\xmlnstbl {\\xmlns1 http://schemas.example/word}");
+        lostStar("lost star: rsidtbl", "\\rsidtbl \\rsid1\\rsid2");
+        lostStar("lost star: generator", "\\generator Riched20 10.0.19041;");
+        lostStar("lost star: fchars", "\\fchars !),.:;?]\\}");
+        lostStar("lost star: lchars", "\\lchars ([\\{");
+        lostStar("lost star: pgdsctbl", "\\pgdsctbl{\\pgdsc0\\pgdscuse195 Default;}");
+        lostStar("lost star: bookmark", "\\bkmkstart _Toc123");
+        lostStar("lost star: listtable",
+                 "\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}"
+                 "{\\levelnumbers\\'01;}}{\\listname Numbers;}\\listid1}");
+        lostStar("lost star: listoverridetable",
+                 "\\listoverridetable{\\listoverride\\listid1\\ls1}");
     }
 
     void text() {
@@ -211,6 +262,36 @@ private slots:
         QCOMPARE(int(a.textList()->format().style()), style);
         QCOMPARE(a.next().textList(), a.textList()); // both items in one list
         QCOMPARE(a.text(), QStringLiteral("a"));     // the marker text is not content
+    }
+
+    // Each paragraph's number as the document shows it, empty for none.
+    void listMarkers_data() {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QStringList>("markers");
+        QTest::newRow("level text before the number")
+            << QByteArray(
+                   "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'03(\\'00);}}"
+                   "\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+                   "\\pard\\ls1 a\\par\\pard\\ls1 b\\par}")
+            << QStringList{QStringLiteral("(1)"), QStringLiteral("(2)")};
+        // A paragraph that says "no number" has none, and the numbering goes on after it.
+        const QByteArray item = "{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}";
+        QTest::newRow("legacy paragraph without a number")
+            << QByteArray("{\\rtf1 " + item +
+                          "a\\par{\\*\\pn\\pnlvlcont\\pndec{\\pntxta .}}more\\par " + item +
+                          "b\\par}")
+            << QStringList{QStringLiteral("1."), QString(), QStringLiteral("2.")};
+    }
+
+    void listMarkers() {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QStringList, markers);
+        QTextDocument doc;
+        QVERIFY(TRtfReader::Read(rtf, &doc).ok);
+        QStringList shown;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            shown.append(b.textList() ? b.textList()->itemText(b) : QString());
+        QCOMPARE(shown, markers);
     }
 
     // Legacy numbering shows the text the file puts around the number, and only that.
@@ -277,36 +358,97 @@ private slots:
         QVERIFY(doc.toPlainText().endsWith(QLatin1String("after")));
     }
 
-    // The first cell is as wide as the row definition says, wherever the row starts.
+    // An empty cell keeps its paragraph's format where the table around it changes: at the
+    // end of the file, and when cells after it merge.
+    void emptyCellFormat_data() {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("last cell of a file that ends in a table")
+            << QByteArray("{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell"
+                          "\\pard\\intbl\\qc\\cell\\row}")
+            << 0 << 1;
+        QTest::newRow("empty cell before a vertical merge")
+            << QByteArray("{\\rtf1\\trowd\\clvmgf\\cellx1000\\cellx2000\\pard\\intbl a\\cell"
+                          "\\pard\\intbl\\qc\\cell\\row\\trowd\\clvmrg\\cellx1000\\cellx2000"
+                          "\\pard\\intbl\\cell\\pard\\intbl b\\cell\\row\\pard x\\par}")
+            << 0 << 1;
+        QTest::newRow("empty first cell of a horizontal merge")
+            << QByteArray("{\\rtf1\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\cellx3000"
+                          "\\pard\\intbl\\qc\\cell\\pard\\intbl\\cell\\pard\\intbl c\\cell\\row"
+                          "\\pard x\\par}")
+            << 0 << 0;
+    }
+
+    void emptyCellFormat() {
+        QFETCH(QByteArray, rtf);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QTextDocument doc;
+        QVERIFY(TRtfReader::Read(rtf, &doc).ok);
+        QTextTable* t = FirstTable(&doc);
+        QVERIFY(t);
+        const QTextBlock block = t->cellAt(row, column).firstCursorPosition().block();
+        QCOMPARE(block.text(), QString());
+        QCOMPARE(int(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask),
+                 int(Qt::AlignHCenter));
+    }
+
+    // The first cell is as wide as the row definition says, wherever the row starts, and the
+    // table as wide as its rows define.
     void tablePlacement_data() {
         QTest::addColumn<QByteArray>("row");
+        QTest::addColumn<QByteArray>("cells");
         QTest::addColumn<int>("alignment");
         QTest::addColumn<qreal>("leftMargin");
         QTest::addColumn<qreal>("firstWidth");
+        QTest::addColumn<qreal>("tableWidth"); // the sum of the column widths
+        const QByteArray one = "\\cellx3000\\pard\\intbl a\\cell";
         QTest::newRow("Word's default: padding left of the margin")
-            << QByteArray("\\trgaph108\\trleft-108") << int(Qt::AlignLeft) << -7.2 << 207.2;
-        QTest::newRow("indented") << QByteArray("\\trleft720") << int(Qt::AlignLeft) << 48.0
-                                  << 152.0;
-        QTest::newRow("centred") << QByteArray("\\trqc\\trleft-108") << int(Qt::AlignHCenter) << 0.0
-                                 << 207.2;
-        QTest::newRow("right") << QByteArray("\\trqr") << int(Qt::AlignRight) << 0.0 << 200.0;
+            << QByteArray("\\trgaph108\\trleft-108") << one << int(Qt::AlignLeft) << -7.2 << 207.2
+            << 207.2;
+        QTest::newRow("indented") << QByteArray("\\trleft720") << one << int(Qt::AlignLeft) << 48.0
+                                  << 152.0 << 152.0;
+        QTest::newRow("centred") << QByteArray("\\trqc\\trleft-108") << one << int(Qt::AlignHCenter)
+                                 << 0.0 << 207.2 << 207.2;
+        QTest::newRow("right") << QByteArray("\\trqr") << one << int(Qt::AlignRight) << 0.0 << 200.0
+                               << 200.0;
+        // Cells beyond the definitions share the last defined cell's width: no column past
+        // the right margin.
+        QTest::newRow("more cells than definitions")
+            << QByteArray()
+            << QByteArray("\\cellx4320\\cellx8640\\pard\\intbl a\\cell b\\cell c\\cell")
+            << int(Qt::AlignLeft) << 0.0 << 288.0 << 576.0;
+        QTest::newRow("a later row defines more cells")
+            << QByteArray()
+            << QByteArray(
+                   "\\cellx4320\\cellx8640\\pard\\intbl a\\cell b\\cell\\row"
+                   "\\trowd\\cellx2880\\cellx5760\\cellx8640\\pard\\intbl c\\cell d\\cell e\\cell")
+            << int(Qt::AlignLeft) << 0.0 << 192.0 << 576.0;
     }
 
     void tablePlacement() {
         QFETCH(QByteArray, row);
+        QFETCH(QByteArray, cells);
         QFETCH(int, alignment);
         QFETCH(qreal, leftMargin);
         QFETCH(qreal, firstWidth);
+        QFETCH(qreal, tableWidth);
         QTextDocument doc;
-        QVERIFY(TRtfReader::Read("{\\rtf1\\trowd" + row +
-                                     "\\cellx3000\\pard\\intbl a\\cell\\row\\pard b\\par}",
-                                 &doc)
-                    .ok);
+        QVERIFY(TRtfReader::Read("{\\rtf1\\trowd" + row + cells + "\\row\\pard b\\par}", &doc).ok);
         QTextTable* t = FirstTable(&doc);
         QVERIFY(t);
         QCOMPARE(int(t->format().alignment() & Qt::AlignHorizontal_Mask), alignment);
         QCOMPARE(t->format().leftMargin(), leftMargin);
-        QCOMPARE(t->format().columnWidthConstraints().value(0).rawValue(), firstWidth);
+        const QList<QTextLength> widths = t->format().columnWidthConstraints();
+        QCOMPARE(widths.size(), t->columns());
+        QCOMPARE(widths.value(0).rawValue(), firstWidth);
+        qreal total = 0;
+        for (const QTextLength& w : widths) {
+            QCOMPARE(w.type(), QTextLength::FixedLength);
+            total += w.rawValue();
+        }
+        QCOMPARE(total, tableWidth);
     }
 
     // One border round every cell is drawn by the table, as separate borders at half the
@@ -316,18 +458,34 @@ private slots:
         QTest::addColumn<bool>("collapsed");
         QTest::addColumn<qreal>("tableLine"); // width of the table's own line, in px
         QTest::addColumn<qreal>("ownBottom"); // the last row's first cell's own bottom border
-        const QByteArray all = "\\clbrdrt\\brdrs\\brdrw30\\clbrdrl\\brdrs\\brdrw30"
-                               "\\clbrdrb\\brdrs\\brdrw30\\clbrdrr\\brdrs\\brdrw30";
+        // The style of that own border, or else of the table's line.
+        QTest::addColumn<int>("style");
+        auto sides = [](const char* style) {
+            QByteArray out;
+            for (const char* side : {"t", "l", "b", "r"})
+                out += QByteArray("\\clbrdr") + side + style + "\\brdrw30";
+            return out;
+        };
+        const QByteArray all = sides("\\brdrs");
         const QByteArray bottom = "\\clbrdrb\\brdrs\\brdrw15";
         auto row = [](const QByteArray& cell) {
             return "\\trowd" + cell + "\\cellx2000" + cell +
                    "\\cellx4000\\pard\\intbl a\\cell b\\cell\\row";
         };
-        QTest::newRow("no borders") << row("") << false << 0.0 << 0.0;
-        QTest::newRow("one border round every cell") << row(all) + row(all) << false << 2.0 << 0.0;
-        QTest::newRow("bottom borders only") << row(bottom) << true << 0.0 << 1.0;
+        const int solid = QTextFrameFormat::BorderStyle_Solid;
+        QTest::newRow("no borders") << row("") << false << 0.0 << 0.0 << -1;
+        QTest::newRow("one border round every cell")
+            << row(all) + row(all) << false << 2.0 << 0.0 << solid;
+        QTest::newRow("bottom borders only") << row(bottom) << true << 0.0 << 1.0 << solid;
         QTest::newRow("grid, then a row of its own")
-            << row(all) + row(bottom) << true << 2.0 << 1.0;
+            << row(all) + row(bottom) << true << 2.0 << 1.0 << solid;
+        QTest::newRow("double border round every cell")
+            << row(sides("\\brdrdb")) << false << 2.0 << 0.0
+            << int(QTextFrameFormat::BorderStyle_Double);
+        QTest::newRow("double bottom border") << row("\\clbrdrb\\brdrdb\\brdrw15") << true << 0.0
+                                              << 1.0 << int(QTextFrameFormat::BorderStyle_Double);
+        QTest::newRow("dotted bottom border") << row("\\clbrdrb\\brdrdot\\brdrw15") << true << 0.0
+                                              << 1.0 << int(QTextFrameFormat::BorderStyle_Dotted);
     }
 
     void tableBorders() {
@@ -335,6 +493,7 @@ private slots:
         QFETCH(bool, collapsed);
         QFETCH(qreal, tableLine);
         QFETCH(qreal, ownBottom);
+        QFETCH(int, style);
         QTextDocument doc;
         QVERIFY(TRtfReader::Read("{\\rtf1 " + rows + "\\pard after\\par}", &doc).ok);
         QTextTable* t = FirstTable(&doc);
@@ -344,6 +503,10 @@ private slots:
         QCOMPARE(collapsed ? tf.border() : 2 * tf.border(), tableLine);
         const QTextTableCellFormat last = t->cellAt(t->rows() - 1, 0).format().toTableCellFormat();
         QCOMPARE(last.bottomBorder(), ownBottom);
+        if (ownBottom > 0)
+            QCOMPARE(int(last.bottomBorderStyle()), style);
+        else if (tableLine > 0)
+            QCOMPARE(int(tf.borderStyle()), style);
     }
 
     void nestedTable() {
@@ -480,24 +643,42 @@ private slots:
         QVERIFY(!At(&doc, QStringLiteral(" b")).charFormat().isAnchor());
     }
 
-    void pageSetupAndBackground() {
+    // What the file does not name is RTF's default: Letter paper, 1.25 and 1 inch margins.
+    void pageSetup_data() {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QSizeF>("paper"); // whole millimetres
+        QTest::addColumn<QMarginsF>("margins");
+        QTest::newRow("all named") << QByteArray("\\paperw11906\\paperh16838\\margl1134\\margr567"
+                                                 "\\margt1417\\margb850")
+                                   << QSizeF(210, 297) << QMarginsF(20, 25, 10, 15);
+        QTest::newRow("none named")
+            << QByteArray() << QSizeF(216, 279) << QMarginsF(32, 25, 32, 25);
+        QTest::newRow("margins only") << QByteArray("\\margl1134\\margr1134") << QSizeF(216, 279)
+                                      << QMarginsF(20, 25, 20, 25);
+        QTest::newRow("section size only") << QByteArray("\\pgwsxn11906\\pghsxn16838")
+                                           << QSizeF(210, 297) << QMarginsF(32, 25, 32, 25);
+    }
+
+    void pageSetup() {
+        QFETCH(QByteArray, header);
+        QFETCH(QSizeF, paper);
+        QFETCH(QMarginsF, margins);
+        QTextDocument doc;
+        const TRtfReadResult r = TRtfReader::Read("{\\rtf1" + header + " x}", &doc);
+        QVERIFY(r.ok);
+        QCOMPARE(QSizeF(qRound(r.paperSizeMm.width()), qRound(r.paperSizeMm.height())), paper);
+        QCOMPARE(QMarginsF(qRound(r.marginsMm.left()), qRound(r.marginsMm.top()),
+                           qRound(r.marginsMm.right()), qRound(r.marginsMm.bottom())),
+                 margins);
+    }
+
+    void background() {
         QTextDocument doc;
         const TRtfReadResult r = TRtfReader::Read(
-            "{\\rtf1\\paperw11906\\paperh16838\\margl1134\\margr567\\margt1417\\margb850"
-            "{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv 15658734}}}}}x}",
+            "{\\rtf1{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv 15658734}}}}}x}",
             &doc);
         QVERIFY(r.ok);
-        QCOMPARE(qRound(r.paperSizeMm.width()), 210);
-        QCOMPARE(qRound(r.paperSizeMm.height()), 297);
-        QCOMPARE(qRound(r.marginsMm.left()), 20);
-        QCOMPARE(qRound(r.marginsMm.right()), 10);
-        QCOMPARE(qRound(r.marginsMm.top()), 25);
-        QCOMPARE(qRound(r.marginsMm.bottom()), 15);
         QCOMPARE(doc.rootFrame()->frameFormat().background().color(), QColor(0xEE, 0xEE, 0xEE));
-
-        const TRtfReadResult none = TRtfReader::Read("{\\rtf1 x}", &doc);
-        QVERIFY(!none.paperSizeMm.isValid());
-        QVERIFY(none.marginsMm.isNull());
     }
 
     void pageBreak() {

@@ -306,6 +306,44 @@ void TestRoundTrip::documents_data() {
         c.insertText(QStringLiteral(" here"), QTextCharFormat());
     });
     QTest::newRow("sample document") << Builder(BuildSampleDocument);
+    // Wider than RTF's widest page: written as wide as a reader takes it.
+    QTest::newRow("table wider than the widest page") << Builder([](QTextDocument* d) {
+        QTextTableFormat f;
+        f.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 800),
+                                     QTextLength(QTextLength::FixedLength, 800),
+                                     QTextLength(QTextLength::FixedLength, 800)});
+        QTextCursor(d).insertTable(1, 3, f)->cellAt(0, 2).firstCursorPosition().insertText(
+            QStringLiteral("wide"));
+    });
+    QTest::newRow("double table border") << Builder([](QTextDocument* d) {
+        QTextTableFormat f;
+        f.setBorder(1.5);
+        f.setBorderStyle(QTextFrameFormat::BorderStyle_Double);
+        QTextCursor(d).insertTable(2, 2, f)->cellAt(1, 1).firstCursorPosition().insertText(
+            QStringLiteral("ruled"));
+    });
+#if HAVE_RTF_READER
+    // Documents as read from other programs' RTF: the first write is already the one every
+    // later read and write gives.
+    auto read = [](const char* rtf) {
+        return Builder([rtf](QTextDocument* d) { TRtfReader::Read(QByteArray(rtf), d); });
+    };
+    QTest::newRow("read: legacy numbers with text around them")
+        << read("{\\rtf1{\\*\\pn\\pnlvlbody\\pndec{\\pntxtb (}{\\pntxta )}}a\\par"
+                "{\\*\\pn\\pnlvlbody\\pndec{\\pntxtb (}{\\pntxta )}}b\\par}");
+    QTest::newRow("read: empty cells merged")
+        << read("{\\rtf1\\trowd\\clvmgf\\cellx1000\\clmgf\\cellx2000\\clmrg\\cellx3000"
+                "\\pard\\intbl a\\cell\\pard\\intbl\\qc\\cell\\pard\\intbl\\qc\\cell\\row"
+                "\\trowd\\clvmrg\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl\\qr\\cell"
+                "\\pard\\intbl\\qc\\cell\\pard\\intbl\\qr\\cell\\row\\pard x\\par}");
+    QTest::newRow("read: more cells than definitions")
+        << read("{\\rtf1\\trowd\\cellx4320\\cellx8640\\pard\\intbl a\\cell b\\cell c\\cell\\row"
+                "\\pard x\\par}");
+    QTest::newRow("read: bordered rows, then one without borders")
+        << read("{\\rtf1\\trowd\\clbrdrb\\brdrdb\\brdrw15\\cellx2000\\clbrdrb\\brdrs\\brdrw15"
+                "\\cellx4000\\pard\\intbl a\\cell b\\cell\\row\\pard\\intbl c\\cell d\\cell\\row"
+                "\\trowd\\cellx2000\\cellx4000\\pard\\intbl e\\cell f\\cell\\row\\pard x\\par}");
+#endif
 }
 
 void TestRoundTrip::documents() {

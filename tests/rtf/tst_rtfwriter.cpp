@@ -66,6 +66,8 @@ private slots:
     void skipsMissingPicture();
     void writesHyperlink();
     void paragraphMarks();
+    void endsRaisedText_data();
+    void endsRaisedText();
 };
 
 void TestRtfWriter::escapesText_data() {
@@ -489,6 +491,35 @@ void TestRtfWriter::paragraphMarks() {
     QVERIFY(bracesBalanced(e));
     QCOMPARE(e.count("\\pard"), 1);
     QCOMPARE(e.count("\\par\r\n"), 1);
+}
+
+// \plain alone leaves the rest of the paragraph raised, or lost, in LibreOffice: the text after
+// a superscript or subscript is lowered again with \nosupersub.
+void TestRtfWriter::endsRaisedText_data() {
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("atParagraphEnd"); // the raised text ends its paragraph
+    QTest::newRow("superscript, then text") << int(QTextCharFormat::AlignSuperScript) << false;
+    QTest::newRow("subscript, then text") << int(QTextCharFormat::AlignSubScript) << false;
+    QTest::newRow("superscript, then the next paragraph")
+        << int(QTextCharFormat::AlignSuperScript) << true;
+}
+
+void TestRtfWriter::endsRaisedText() {
+    QFETCH(int, alignment);
+    QFETCH(bool, atParagraphEnd);
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat raised;
+    raised.setVerticalAlignment(QTextCharFormat::VerticalAlignment(alignment));
+    c.insertText(QStringLiteral("mc"));
+    c.insertText(QStringLiteral("2"), raised);
+    if (atParagraphEnd)
+        c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    c.insertText(QStringLiteral(" rest"), QTextCharFormat());
+    const QByteArray rtf = TRtfWriter::Write(doc);
+    const QByteArray between = rtf.mid(rtf.indexOf(" 2"), rtf.indexOf(" rest") - rtf.indexOf(" 2"));
+    QVERIFY2(between.contains("\\nosupersub"), between.constData());
+    QVERIFY(bracesBalanced(rtf));
 }
 
 QTEST_MAIN(TestRtfWriter)

@@ -101,6 +101,10 @@ const char* IcuName(int cp) {
         return "windows-1258";
     case 10000:
         return "macintosh";
+    case 10001:
+        // Mac Japanese is Shift-JIS with a few Apple additions; Windows-31J reads all of its
+        // double-byte text.
+        return "windows-31j";
     case 10006:
         return "x-mac-greek";
     case 10007:
@@ -156,10 +160,14 @@ bool IsAscii(const char* data, qsizetype size) {
 
 int CodePageForCharset(int charset) {
     switch (charset) {
+    case 0:
+        return CodePage::Ansi; // ANSI_CHARSET is Windows-1252 whatever the document's \ansicpg
     case 2:
         return CodePage::Symbol;
     case 77:
         return 10000;
+    case 78:
+        return 10001;
     case 128:
         return 932;
     case 129:

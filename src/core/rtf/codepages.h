@@ -16,7 +16,8 @@ constexpr int Utf8 = 65001;
 } // namespace CodePage
 
 // The code page an RTF \fcharset number selects; 0 when the charset leaves it to the
-// document's \ansicpg (ANSI and DEFAULT charsets, unknown numbers).
+// document's \ansicpg (DEFAULT_CHARSET and unknown numbers). ANSI_CHARSET (0) is
+// Windows-1252 even in a document of another code page.
 int CodePageForCharset(int charset);
 
 // True when text in this code page can be decoded (built in or provided by ICU).

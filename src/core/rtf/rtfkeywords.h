@@ -32,7 +32,17 @@
     X(row) X(nestrow) X(brdrt) X(brdrl) X(brdrb) X(brdrr) X(box) X(upr) X(ud) X(do) X(comment) \
     X(template) X(docvar) X(ftnsep) X(ftnsepc) X(aftnsep) X(aftnsepc) X(revtbl) X(filetbl) \
     X(pgdsctbl) X(mmathPr) X(xmlnstbl) X(listpicture) X(generator) X(htmltag) X(mhtmltag) \
-    X(brdrcf) X(trqc) X(trqr) X(trql) X(outlinelevel) X(trhdr)
+    X(brdrcf) X(trqc) X(trqr) X(trql) X(outlinelevel) X(trhdr) X(themedata) X(colorschememapping) \
+    X(datastore) X(latentstyles) X(lsdlockedexcept) X(panose) X(rsidtbl) X(fchars) X(lchars) \
+    X(falt) X(fname) X(fontemb) X(fontfile) X(bkmkstart) X(bkmkend) X(userprops) X(protusertbl) \
+    X(oldcprops) X(oldpprops) X(oldsprops) X(oldtprops) X(wgrffmtfilter) X(defchp) X(defpap) \
+    X(password) X(passwordhash) X(objdata) X(objclass) X(objname) X(objalias) X(blipuid) \
+    X(picprop) X(keycode) X(pgdsc) X(pnseclvl) X(factoidname) X(xmlattrname) X(xmlattrvalue) \
+    X(xmlname) X(xmlopen) X(xmlclose) X(atnid) X(atnauthor) X(atndate) X(atnref) X(atnparent) \
+    X(atntime) X(atrfstart) X(atrfend) X(datafield) X(ffname) X(ffdeftext) X(ffformat) \
+    X(ffhelptext) X(ffstattext) X(ffentrymcr) X(ffexitmcr) X(ffl) X(hlloc) X(hlsrc) X(hlfr) \
+    X(title) X(subject) X(author) X(manager) X(company) X(operator) X(category) X(keywords) \
+    X(doccomm) X(hlinkbase) X(nextfile)
 // clang-format on
 
 enum class TRtfKw : unsigned short {

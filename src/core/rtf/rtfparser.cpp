@@ -204,10 +204,13 @@ TRtfReadResult TRtfParser::run() {
     while (m_stack.size() > 1)
         closeGroup();
     flushText();
-    if (m_blockHasContent || m_cursor.block().length() > 1)
+    if (m_blockHasContent || m_cursor.block().length() > 1) {
         finishParagraph(false);
-    else if (m_cursor.blockFormat() != QTextBlockFormat())
-        m_cursor.setBlockFormat(QTextBlockFormat()); // the format given ahead, never used
+    } else if (m_tables.depth() == 0 && m_cursor.blockFormat() != QTextBlockFormat()) {
+        // The format given ahead to a paragraph that never came. After a table's last row
+        // the cursor rests in its last cell instead, whose paragraph has a format of its own.
+        m_cursor.setBlockFormat(QTextBlockFormat());
+    }
     m_tables.finish();
     addDecodedPictures();
     editBlock.endEditBlock();
@@ -242,17 +245,17 @@ TRtfReadResult TRtfParser::run() {
     m_doc->setModified(false);
 
     result.ok = true;
-    if (m_pageSetupSeen) {
-        const int w = m_paperW > 0 ? m_paperW : 12240;
-        const int h = m_paperH > 0 ? m_paperH : 15840;
-        result.paperSizeMm = QSizeF(Mm(w), Mm(h));
-        int m[4];
-        const int defaults[4] = {1800, 1440, 1800, 1440};
-        for (int i = 0; i < 4; ++i)
-            m[i] = m_margin[i] > 0 ? m_margin[i]
-                                   : (m_sectMargin[i] > 0 ? m_sectMargin[i] : defaults[i]);
-        result.marginsMm = QMarginsF(Mm(m[0]), Mm(m[1]), Mm(m[2]), Mm(m[3]));
-    }
+    // What the file does not name is RTF's default, as Word and LibreOffice lay it out: Letter
+    // paper, never the page a caller would otherwise assume.
+    const int w = m_paperW > 0 ? m_paperW : 12240;
+    const int h = m_paperH > 0 ? m_paperH : 15840;
+    result.paperSizeMm = QSizeF(Mm(w), Mm(h));
+    int m[4];
+    const int defaults[4] = {1800, 1440, 1800, 1440};
+    for (int i = 0; i < 4; ++i)
+        m[i] =
+            m_margin[i] > 0 ? m_margin[i] : (m_sectMargin[i] > 0 ? m_sectMargin[i] : defaults[i]);
+    result.marginsMm = QMarginsF(Mm(m[0]), Mm(m[1]), Mm(m[2]), Mm(m[3]));
     return result;
 }
 
@@ -264,10 +267,15 @@ void TRtfParser::openGroup() {
         ++m_overflow;
         return;
     }
+    // Only a group straight inside the table is an entry of it; a group inside an entry
+    // ({\*\panose ...}, {\*\falt ...}) belongs to that entry.
+    const bool entry = m_stack.back().destOwner;
     m_stack.push_back(m_stack.back());
     Group& g = m_stack.back();
     g.field = false;
     g.destOwner = false;
+    if (!entry)
+        return;
     switch (g.dest) {
     case Dest::StyleSheet:
         // Each style starts from plain text and a plain paragraph.
@@ -308,6 +316,8 @@ void TRtfParser::closeGroup() {
         m_finished = true;
     if (closing.destOwner) {
         endDestination(closing);
+    } else if (!top().destOwner) {
+        // a group inside an entry
     } else if (closing.dest == Dest::FontTable && top().dest == Dest::FontTable) {
         if (m_fontNum >= 0)
             commitFont(); // an entry without its ';'
@@ -330,10 +340,8 @@ void TRtfParser::endDestination(const Group& closing) {
         commitLevelText();
         break;
     case Dest::ListLevel:
-        if (parent == Dest::List && m_list.levels.size() < kMaxListLevels) {
-            m_level.prefix.clear();
+        if (parent == Dest::List && m_list.levels.size() < kMaxListLevels)
             m_list.levels.append(m_level);
-        }
         break;
     case Dest::List:
         if (parent == Dest::ListTable && m_lists.size() < 10000)
@@ -355,7 +363,8 @@ void TRtfParser::endDestination(const Group& closing) {
         m_destText.clear();
         break;
     case Dest::OldList:
-        top().para.oldListKind = m_pnKind;
+        top().para.oldListKind = m_pnNoNumber ? TRtfListKind::None : m_pnKind;
+        top().para.oldListNoNumber = m_pnNoNumber;
         top().para.oldListStart = m_pnStart;
         top().para.oldListBefore = m_pnBefore;
         top().para.oldListAfter = m_pnAfter;
@@ -578,7 +587,8 @@ void TRtfParser::finishParagraph(bool newBlock, int minLevel) {
         m_breakNext = false;
     }
     QTextList* list = listFor(p);
-    if (!list)
+    // A paragraph without a number inside a numbered run leaves the numbering to go on after it.
+    if (!list && !p.oldListNoNumber)
         m_oldList = nullptr;
     const QTextBlockFormat& bf = blockFormat(p, list);
     // The paragraph's formats are known without asking the document while the cursor is still

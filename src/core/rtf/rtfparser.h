@@ -181,6 +181,7 @@ private:
     TRtfListKind m_oldListKind = TRtfListKind::None;
     QString m_oldListBefore, m_oldListAfter;
     TRtfListKind m_pnKind = TRtfListKind::None;
+    bool m_pnNoNumber = false; // \pnlvlcont
     int m_pnStart = 1;
     QString m_pnBefore, m_pnAfter;
 
@@ -206,5 +207,4 @@ private:
     int m_paperW = 0, m_paperH = 0;
     int m_margin[4] = {0, 0, 0, 0}; // left, top, right, bottom
     int m_sectMargin[4] = {0, 0, 0, 0};
-    bool m_pageSetupSeen = false;
 };

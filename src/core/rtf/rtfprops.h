@@ -68,6 +68,7 @@ struct TRtfParaProps {
     TRtfListKind oldListKind = TRtfListKind::None; // legacy \pn numbering
     int oldListStart = 1;
     QString oldListBefore, oldListAfter; // the number's surrounding text
+    bool oldListNoNumber = false;        // \pnlvlcont: in the numbered run, without a number
     QList<QTextOption::Tab> tabs;
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
 

@@ -14,9 +14,8 @@ class QTextDocument;
 // control words) is read as far as it makes sense: ok is true and the document holds
 // everything that could be read.
 //
-// Page setup is in millimetres. paperSizeMm is invalid and marginsMm null when the file
-// names no page setup at all, so the caller keeps its own; when it names part of it, the
-// rest takes RTF's defaults (Letter paper, 1.25 inch side and 1 inch top/bottom margins).
+// Page setup is in millimetres. What the file does not name takes RTF's defaults, as Word and
+// LibreOffice lay it out: Letter paper, 1.25 inch side and 1 inch top/bottom margins.
 //
 // Lengths in the document (indents, spacing, image and column widths) are in pixels at
 // 96 dpi (1 px = 15 twips); font sizes are in points. Pictures are image resources of the

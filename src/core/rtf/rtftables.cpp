@@ -39,17 +39,78 @@ void PlaceTable(QTextTableFormat& fmt, const TRtfRowDef& def) {
     fmt.setLeftMargin(def.align == Qt::AlignLeft ? TwipsToPx(qBound(-1440, def.left, 14400)) : 0);
 }
 
-// The one border every side of every cell has, as (width in twips, colour); width -1 if the
-// sides differ or some have none.
-std::pair<int, QColor> UniformBorder(const TRtfRowDef& def, int columns) {
+// The one border every side of every cell has; width -1 if the sides differ or some have
+// none.
+struct TUniformBorder {
+    int width = -1; // twips
+    QColor color;
+    QTextFrameFormat::BorderStyle style = QTextFrameFormat::BorderStyle_Solid;
+};
+TUniformBorder UniformBorder(const TRtfRowDef& def, int columns) {
     if (def.cells.isEmpty() || def.cells.size() != columns)
-        return {-1, QColor()};
+        return {};
     const TRtfCellDef& first = def.cells.first();
     for (const TRtfCellDef& c : def.cells)
         for (int i = 0; i < 4; ++i)
-            if (c.border[i] != first.border[0] || c.borderColor[i] != first.borderColor[0])
-                return {-1, QColor()};
-    return {first.border[0], first.borderColor[0]};
+            if (c.border[i] != first.border[0] || c.borderColor[i] != first.borderColor[0] ||
+                c.borderStyle[i] != first.borderStyle[0])
+                return {};
+    return {first.border[0], first.borderColor[0], first.borderStyle[0]};
+}
+
+// A cell beyond the row's definitions has no width of its own (Qt gives a new column a copy
+// of its neighbour's): the cells from the last defined one on share that one's width, so the
+// row stays as wide as its definition instead of growing a column past the margin.
+void FitSurplusColumn(QTextTable* table, int defined) {
+    QTextTableFormat tf = table->format();
+    QList<QTextLength> widths = tf.columnWidthConstraints();
+    const int cols = table->columns();
+    if (defined < 1 || defined >= cols || widths.size() != cols)
+        return;
+    qreal shared = 0;
+    for (int c = defined - 1; c < cols - 1; ++c) {
+        if (widths.at(c).type() != QTextLength::FixedLength)
+            return;
+        shared += widths.at(c).rawValue();
+    }
+    const qreal each = shared / (cols - defined + 1);
+    for (int c = defined - 1; c < cols; ++c)
+        widths[c] = QTextLength(QTextLength::FixedLength, each);
+    tf.setColumnWidthConstraints(widths);
+    table->setFormat(tf);
+}
+
+// Qt's merge removes a merged-away cell's mark, joining the cell to the paragraph before it;
+// when that paragraph is empty it takes the merged-away cell's paragraph format. That
+// paragraph ends the cell before in the document (the first cell itself, or one of the row
+// above) and keeps its own format.
+void MergeCells(QTextTable* table, int row, int column, int rows, int columns) {
+    struct Kept {
+        int row, column;
+        QTextBlockFormat format;
+    };
+    QList<Kept> kept;
+    for (int r = row; r < row + rows; ++r) {
+        for (int c = column; c < column + columns; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c || (r == row && c == column))
+                continue;
+            const QTextBlock before = cell.firstCursorPosition().block().previous();
+            const QTextTableCell prev = table->cellAt(before.position());
+            if (!prev.isValid() || before.length() != 1)
+                continue;
+            const bool inside = prev.row() >= row && prev.row() < row + rows &&
+                                prev.column() >= column && prev.column() < column + columns;
+            if (!inside || (prev.row() == row && prev.column() == column))
+                kept.append({prev.row(), prev.column(), before.blockFormat()});
+        }
+    }
+    table->mergeCells(row, column, rows, columns);
+    for (const Kept& k : std::as_const(kept)) {
+        QTextCursor c = table->cellAt(k.row, k.column).lastCursorPosition();
+        if (c.block().length() == 1 && c.blockFormat() != k.format)
+            c.setBlockFormat(k.format);
+    }
 }
 } // namespace
 
@@ -82,6 +143,8 @@ void TRtfTableBuilder::ensureLevel(int level, const TRtfRowDef& def) {
                     cur.table->appendColumns(1);
                     cur.vMergeStart.append(-1);
                     countCells(cur.row + 1, depth());
+                    if (depth() == 1) // a nested table's definition comes after its cells
+                        FitSurplusColumn(cur.table, int(def.cells.size()));
                 } else {
                     // Surplus cells continue on a new row: one cell holding them all would
                     // be a single endless line.
@@ -161,6 +224,13 @@ void TRtfTableBuilder::startRow(const TRtfRowDef& def) {
         countCells(qint64(want - t.table->columns()) * t.row, depth());
         t.table->appendColumns(want - t.table->columns());
         t.vMergeStart.resize(want, -1);
+        // The columns the new row defines, rather than copies of the last one's width that
+        // would reach past the margin.
+        if (const QList<QTextLength> widths = ColumnWidths(def, want); !widths.isEmpty()) {
+            QTextTableFormat tf = t.table->format();
+            tf.setColumnWidthConstraints(widths);
+            t.table->setFormat(tf);
+        }
     }
     countCells(t.table->columns(), depth());
     moveToCell(t);
@@ -234,17 +304,19 @@ void TRtfTableBuilder::applyRowDef(Table& t, const TRtfRowDef& def) {
     // drawn by the table; later rows with the same border need none of their own. Separate
     // borders draw the table's width round every cell, so two cells side by side show it
     // twice: half of it gives the line the file asks for.
-    const auto [uniformWidth, uniformColor] = UniformBorder(def, cols);
-    const QColor uniformBrush = uniformColor.isValid() ? uniformColor : QColor(Qt::black);
+    const TUniformBorder uniform = UniformBorder(def, cols);
+    const int uniformWidth = uniform.width;
+    const QColor uniformBrush = uniform.color.isValid() ? uniform.color : QColor(Qt::black);
     const qreal uniformPx = qMax<qreal>(1.0, TwipsToPx(qMin(uniformWidth, 300)));
     if (t.row == 0 && uniformWidth >= 0) {
         tf.setBorder(tf.borderCollapse() ? uniformPx : uniformPx / 2);
-        tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        tf.setBorderStyle(uniform.style);
         tf.setBorderBrush(uniformBrush);
         table->setFormat(tf);
     }
     const bool tableDrawsBorders = uniformWidth >= 0 && TableLineWidth(tf) == uniformPx &&
-                                   tf.borderBrush().color() == uniformBrush;
+                                   tf.borderBrush().color() == uniformBrush &&
+                                   tf.borderStyle() == uniform.style;
     if (!tableDrawsBorders && !tf.borderCollapse()) {
         // Borders of the row's own: only collapsed borders draw them. The table's line keeps
         // its width in the rows before.
@@ -274,7 +346,7 @@ void TRtfTableBuilder::applyRowDef(Table& t, const TRtfRowDef& def) {
             if (d.border[i] < 0 || tableDrawsBorders)
                 return;
             (f.*width)(qMax<qreal>(1.0, TwipsToPx(qMin(d.border[i], 300))));
-            (f.*style)(QTextFrameFormat::BorderStyle_Solid);
+            (f.*style)(d.borderStyle[i]);
             (f.*brush)(QBrush(d.borderColor[i].isValid() ? d.borderColor[i] : QColor(Qt::black)));
         };
         side(0, &QTextTableCellFormat::setTopBorder, &QTextTableCellFormat::setTopBorderStyle,
@@ -302,7 +374,7 @@ void TRtfTableBuilder::applyRowDef(Table& t, const TRtfRowDef& def) {
         } else if (d.vMergeNext && t.vMergeStart.value(c, -1) >= 0) {
             const int start = t.vMergeStart[c];
             const int span = table->cellAt(start, c).columnSpan();
-            table->mergeCells(start, c, t.row - start + 1, span);
+            MergeCells(table, start, c, t.row - start + 1, span);
         } else {
             t.vMergeStart[c] = -1;
         }
@@ -315,9 +387,9 @@ void TRtfTableBuilder::applyRowDef(Table& t, const TRtfRowDef& def) {
         while (c + span < n && def.cells.at(c + span).mergeNext)
             ++span;
         if (span > 1)
-            table->mergeCells(t.row, c, 1, span);
+            MergeCells(table, t.row, c, 1, span);
         c += span - 1;
     }
     if (n > 0 && n < cols && t.col < n)
-        table->mergeCells(t.row, n - 1, 1, cols - n + 1);
+        MergeCells(table, t.row, n - 1, 1, cols - n + 1);
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <QTextCursor>
+#include <QTextFrameFormat>
 
 class QTextTable;
 
@@ -14,7 +15,10 @@ struct TRtfCellDef {
     QColor background;
     int border[4] = {-1, -1, -1, -1}; // top, left, bottom, right in twips; -1 = none
     QColor borderColor[4];            // invalid: black
-    int vAlign = 0;                   // 0 top, 1 centre, 2 bottom
+    QTextFrameFormat::BorderStyle borderStyle[4] = {
+        QTextFrameFormat::BorderStyle_Solid, QTextFrameFormat::BorderStyle_Solid,
+        QTextFrameFormat::BorderStyle_Solid, QTextFrameFormat::BorderStyle_Solid};
+    int vAlign = 0; // 0 top, 1 centre, 2 bottom
 };
 
 struct TRtfRowDef {

@@ -109,6 +109,9 @@ void TRtfParser::controlWord(std::string_view word, bool hasParam, int param) {
         case TRtfKw::k_pnlvlblt:
             m_pnKind = TRtfListKind::Bullet;
             break;
+        case TRtfKw::k_pnlvlcont:
+            m_pnNoNumber = true;
+            break;
         case TRtfKw::k_pndec:
             m_pnKind = TRtfListKind::Decimal;
             break;
@@ -283,17 +286,13 @@ void TRtfParser::controlWord(std::string_view word, bool hasParam, int param) {
         return;
     case TRtfKw::k_paperw:
     case TRtfKw::k_pgwsxn:
-        if (param > 0 && param <= 31680 && (kw == TRtfKw::k_paperw || m_paperW == 0)) {
+        if (param > 0 && param <= 31680 && (kw == TRtfKw::k_paperw || m_paperW == 0))
             m_paperW = param;
-            m_pageSetupSeen = true;
-        }
         return;
     case TRtfKw::k_paperh:
     case TRtfKw::k_pghsxn:
-        if (param > 0 && param <= 31680 && (kw == TRtfKw::k_paperh || m_paperH == 0)) {
+        if (param > 0 && param <= 31680 && (kw == TRtfKw::k_paperh || m_paperH == 0))
             m_paperH = param;
-            m_pageSetupSeen = true;
-        }
         return;
     case TRtfKw::k_margl:
     case TRtfKw::k_margt:
@@ -312,7 +311,6 @@ void TRtfParser::controlWord(std::string_view word, bool hasParam, int param) {
                          : (kw == TRtfKw::k_margr || kw == TRtfKw::k_margrsxn) ? 2
                                                                                : 3;
         (sect ? m_sectMargin : m_margin)[side] = param;
-        m_pageSetupSeen = true;
         return;
     }
     case TRtfKw::k_cs: {
@@ -374,8 +372,12 @@ bool TRtfParser::destinationWord(TRtfKw kw, bool starred) {
     auto enter = [&](Dest dest) {
         g.dest = dest;
         g.destOwner = true;
-        m_destBytes.clear();
-        m_destText.clear();
+        // A skipped group inside a font entry or a field instruction (\falt, \panose,
+        // \datafield) leaves the text gathered around it alone.
+        if (dest != Dest::Skip) {
+            m_destBytes.clear();
+            m_destText.clear();
+        }
         return true;
     };
     switch (kw) {
@@ -420,6 +422,7 @@ bool TRtfParser::destinationWord(TRtfKw kw, bool starred) {
         if (d != Dest::Text)
             return enter(Dest::Skip);
         m_pnKind = TRtfListKind::None;
+        m_pnNoNumber = false;
         m_pnStart = 1;
         m_pnBefore.clear();
         m_pnAfter.clear();
@@ -512,6 +515,80 @@ bool TRtfParser::destinationWord(TRtfKw kw, bool starred) {
     case TRtfKw::k_generator:
     case TRtfKw::k_htmltag:
     case TRtfKw::k_mhtmltag:
+    // Destinations that never hold body text. Writers star them, but damaged files lose the
+    // \* and their hex digits, style names and characters must not show as text.
+    case TRtfKw::k_themedata:
+    case TRtfKw::k_colorschememapping:
+    case TRtfKw::k_datastore:
+    case TRtfKw::k_latentstyles:
+    case TRtfKw::k_lsdlockedexcept:
+    case TRtfKw::k_panose:
+    case TRtfKw::k_rsidtbl:
+    case TRtfKw::k_fchars:
+    case TRtfKw::k_lchars:
+    case TRtfKw::k_falt:
+    case TRtfKw::k_fname:
+    case TRtfKw::k_fontemb:
+    case TRtfKw::k_fontfile:
+    case TRtfKw::k_bkmkstart:
+    case TRtfKw::k_bkmkend:
+    case TRtfKw::k_userprops:
+    case TRtfKw::k_protusertbl:
+    case TRtfKw::k_oldcprops:
+    case TRtfKw::k_oldpprops:
+    case TRtfKw::k_oldsprops:
+    case TRtfKw::k_oldtprops:
+    case TRtfKw::k_wgrffmtfilter:
+    case TRtfKw::k_defchp:
+    case TRtfKw::k_defpap:
+    case TRtfKw::k_password:
+    case TRtfKw::k_passwordhash:
+    case TRtfKw::k_objdata:
+    case TRtfKw::k_objclass:
+    case TRtfKw::k_objname:
+    case TRtfKw::k_objalias:
+    case TRtfKw::k_blipuid:
+    case TRtfKw::k_picprop:
+    case TRtfKw::k_keycode:
+    case TRtfKw::k_pgdsc:
+    case TRtfKw::k_pnseclvl:
+    case TRtfKw::k_factoidname:
+    case TRtfKw::k_xmlattrname:
+    case TRtfKw::k_xmlattrvalue:
+    case TRtfKw::k_xmlname:
+    case TRtfKw::k_xmlopen:
+    case TRtfKw::k_xmlclose:
+    case TRtfKw::k_atnid:
+    case TRtfKw::k_atnauthor:
+    case TRtfKw::k_atndate:
+    case TRtfKw::k_atnref:
+    case TRtfKw::k_atnparent:
+    case TRtfKw::k_atntime:
+    case TRtfKw::k_atrfstart:
+    case TRtfKw::k_atrfend:
+    case TRtfKw::k_datafield:
+    case TRtfKw::k_ffname:
+    case TRtfKw::k_ffdeftext:
+    case TRtfKw::k_ffformat:
+    case TRtfKw::k_ffhelptext:
+    case TRtfKw::k_ffstattext:
+    case TRtfKw::k_ffentrymcr:
+    case TRtfKw::k_ffexitmcr:
+    case TRtfKw::k_ffl:
+    case TRtfKw::k_hlloc:
+    case TRtfKw::k_hlsrc:
+    case TRtfKw::k_hlfr:
+    case TRtfKw::k_title:
+    case TRtfKw::k_subject:
+    case TRtfKw::k_author:
+    case TRtfKw::k_manager:
+    case TRtfKw::k_company:
+    case TRtfKw::k_operator:
+    case TRtfKw::k_category:
+    case TRtfKw::k_keywords:
+    case TRtfKw::k_doccomm:
+    case TRtfKw::k_hlinkbase:
+    case TRtfKw::k_nextfile:
         return enter(Dest::Skip);
     default:
         return false;
@@ -782,8 +859,15 @@ void TRtfParser::tableWord(TRtfKw kw, bool hasParam, int param) {
     case TRtfKw::k_brdrdash:
     case TRtfKw::k_brdrhair:
     case TRtfKw::k_brdrsh:
-        if (m_borderSide >= 0 && cell.border[m_borderSide] < 0)
-            setBorder(15);
+        if (m_borderSide >= 0) {
+            if (cell.border[m_borderSide] < 0)
+                setBorder(15);
+            cell.borderStyle[m_borderSide] =
+                kw == TRtfKw::k_brdrdb     ? QTextFrameFormat::BorderStyle_Double
+                : kw == TRtfKw::k_brdrdot  ? QTextFrameFormat::BorderStyle_Dotted
+                : kw == TRtfKw::k_brdrdash ? QTextFrameFormat::BorderStyle_Dashed
+                                           : QTextFrameFormat::BorderStyle_Solid;
+        }
         break;
     case TRtfKw::k_brdrnone:
         setBorder(-1);

@@ -20,6 +20,7 @@ namespace {
 // QTextDocument lengths are logical pixels at 96 dpi; RTF lengths are twips (1/1440 inch).
 constexpr double kTwipsPerPx = 15.0;
 constexpr double kTwipsPerMm = 1440.0 / 25.4;
+constexpr int kMaxTwips = 31680; // 22 inches, RTF's largest page
 
 // Whether out ends in a control word (\word or \wordN), after which text needs a space as the
 // delimiter; after a group brace or a control symbol a space would be text.
@@ -111,6 +112,7 @@ private:
         m_out.append(QByteArray::number(value));
     }
     void text(const QString& s) { RtfEscape::appendText(m_out, s); }
+    void switchCharProperties(const QByteArray& props);
 
     const QTextDocument& m_doc;
     const TRtfPageSetup m_page;
@@ -402,11 +404,24 @@ QList<int> Writer::columnEdges(const QTextTable* table, int availTwips) const {
         }
     }
     const int share = variable > 0 ? qMax(144, (tableWidth - fixedTotal) / variable) : 0;
+    qint64 total = 0;
+    for (int c = 0; c < columns; ++c) {
+        widths[c] = qMax(1, widths[c] < 0 ? share : widths[c]);
+        total += widths[c];
+    }
+    // Readers take a right edge beyond 22 inches for damage: a wider table is written at the
+    // widest it can be, so reading it back gives the widths written.
+    const int room = kMaxTwips - qMax(0, pxToTwips(tf.leftMargin()));
+    if (total > room) {
+        const double scale = double(room - columns) / double(total);
+        for (int c = 0; c < columns; ++c)
+            widths[c] = 1 + int(widths[c] * scale);
+    }
     QList<int> edges;
     edges.reserve(columns);
     int x = 0;
     for (int c = 0; c < columns; ++c) {
-        x += qMax(1, widths[c] < 0 ? share : widths[c]);
+        x += widths[c];
         edges.append(x);
     }
     return edges;
@@ -634,8 +649,7 @@ void Writer::writeBlock(const QTextBlock& block, int depth, const char* end) {
     if (markFormat.isTableCellFormat())
         markFormat.clearBackground(); // the cell's shading, written with the row
     const QByteArray markProps = charPropertiesFor(markFormat);
-    m_out.append(markProps);
-    m_current = markProps;
+    switchCharProperties(markProps);
     if (block.textList()) {
         // Readers that know no list tables show this text instead of a generated marker.
         m_out.append("{\\pntext");
@@ -684,7 +698,7 @@ void Writer::writeBlock(const QTextBlock& block, int depth, const char* end) {
         m_current = beforeField;
     }
     if (m_current != markProps)
-        m_out.append(markProps);
+        switchCharProperties(markProps);
     if (end) {
         m_out.append(end);
         m_out.append("\r\n");
@@ -701,13 +715,21 @@ void Writer::writeFragment(const QTextFragment& fragment) {
         return;
     }
     const QByteArray& props = charProperties(fragment.charFormatIndex());
-    if (props != m_current) {
-        m_out.append(props);
-        m_current = props;
-    }
+    if (props != m_current)
+        switchCharProperties(props);
     if (endsWithControlWord(m_out))
         m_out.append(' ');
     text(s);
+}
+
+// \plain alone does not end a superscript or subscript for every reader (LibreOffice keeps
+// the rest of the paragraph raised): \nosupersub does.
+void Writer::switchCharProperties(const QByteArray& props) {
+    auto raised = [](const QByteArray& p) { return p.contains("\\super") || p.contains("\\sub"); };
+    m_out.append(props);
+    if (raised(m_current) && !raised(props))
+        m_out.append("\\nosupersub");
+    m_current = props;
 }
 
 QFont Writer::resolvedFont(const QTextCharFormat& fmt) const {
