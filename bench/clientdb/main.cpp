@@ -4,7 +4,7 @@
 #include "data/dbcontainer.h"
 #include "data/query.h"
 #include "sampledata.h"
-#include "shell/apppaths.h"
+#include "platform/apppaths.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

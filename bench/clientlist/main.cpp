@@ -9,7 +9,7 @@
 #include "data/dbcontainer.h"
 #include "records/clientlist.h"
 #include "records/clientlistmodel.h"
-#include "shell/apppaths.h"
+#include "platform/apppaths.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

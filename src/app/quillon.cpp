@@ -3,7 +3,7 @@
 #include "data/dbcontainer.h"
 #include "data/dberror.h"
 #include "shell/application.h"
-#include "shell/apppaths.h"
+#include "platform/apppaths.h"
 #include "shell/main.h"
 #include "shell/messages.h"
 #include "shell/settings.h"

@@ -6,7 +6,7 @@
 #include "data/db_update.h"
 #include "data/dbcontainer.h"
 #include "data/query.h"
-#include "shell/apppaths.h"
+#include "platform/apppaths.h"
 #include "shell/settings.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/dbcontainer.h"
-#include "shell/apppaths.h"
+#include "platform/apppaths.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "data/query.h"
 #include "dbfixture.h"
-#include "shell/apppaths.h"
+#include "platform/apppaths.h"
 #include "shell/settings.h"
 
 #include <QFile>

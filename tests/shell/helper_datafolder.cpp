@@ -2,7 +2,7 @@
 
 #include "data/db_update.h"
 #include "data/dbcontainer.h"
-#include "shell/apppaths.h"
+#include "platform/apppaths.h"
 #include "shell/settings.h"
 
 TTestDataFolder::TTestDataFolder() {

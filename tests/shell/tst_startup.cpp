@@ -1,6 +1,6 @@
 #include "data/db_update.h"
 #include "data/dbcontainer.h"
-#include "shell/apppaths.h"
+#include "platform/apppaths.h"
 #include "version.h"
 
 #include <QCryptographicHash>

@@ -1,7 +1,7 @@
 // The database steps of start-up, with the question about a missing database answered through
 // the message seam.
 #include "data/dbcontainer.h"
-#include "shell/apppaths.h"
+#include "platform/apppaths.h"
 #include "shell/messages.h"
 #include "shell/startupdatabase.h"
 

@@ -3,7 +3,7 @@
 #include "data/dbcontainer.h"
 #include "data/dberror.h"
 #include "sampledata.h"
-#include "shell/apppaths.h"
+#include "platform/apppaths.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "data/db_update.h"
 #include "data/dbcontainer.h"
 #include "records/records.h"
-#include "shell/apppaths.h"
+#include "platform/apppaths.h"
 #include "shell/main.h"
 #include "shell/settings.h"
 

@@ -7,6 +7,13 @@
 
 #include <QFile>
 
+QString Tdb_update::ReadVersionText() {
+    TQuery q(QStringLiteral("SELECT value FROM settings WHERE variable = ?"));
+    q.bind(QStringLiteral("datafile_version")).exec();
+    const QString value = q.next() ? q.value(0).toString() : QString();
+    return value.isEmpty() ? QStringLiteral("Unknown") : value;
+}
+
 double Tdb_update::ReadVersion() {
     TQuery q(QStringLiteral("SELECT value FROM settings WHERE variable = 'datafile_version'"));
     q.exec();

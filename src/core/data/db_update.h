@@ -12,6 +12,9 @@ public:
     // The version row's value as a number; 0 when there is no version row. Throws TDbError
     // with the engine's message when the file has no settings table.
     double ReadVersion();
+    // The version row's value as text, for display; "Unknown" when there is no row or it is
+    // empty.
+    static QString ReadVersionText();
     void CreateTemplatesTable();
     // Sets the version row's value, inserting the row when there is none.
     void WriteVersion(double version);

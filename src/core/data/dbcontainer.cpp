@@ -3,7 +3,7 @@
 #include "data/dberror.h"
 #include "data/query.h"
 #include "data/sqlfunctions.h"
-#include "shell/apppaths.h"
+#include "platform/apppaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "shell/settings.h"
 
-#include "shell/apppaths.h"
+#include "platform/apppaths.h"
 #include "shell/inifile.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "documents/reports.h"
 #include "organiser/organiser.h"
 #include "records/records.h"
-#include "shell/apppaths.h"
+#include "platform/apppaths.h"
 #include "shell/main.h"
 #include "shell/messages.h"
 #include "shell/settings.h"

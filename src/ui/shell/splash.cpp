@@ -1,6 +1,6 @@
 #include "shell/splash.h"
 
-#include "shell/apppaths.h"
+#include "platform/apppaths.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
