@@ -5,8 +5,8 @@
 #include "documents/templateletters.h"
 #include "helper_datafolder.h"
 #include "organiser/organiser.h"
-#include "records/records.h"
 #include "platform/apppaths.h"
+#include "records/records.h"
 #include "shell/main.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
@@ -492,6 +492,32 @@ private slots:
         count.exec();
         QVERIFY(count.next());
         QCOMPARE(count.value(0).toInt(), clients);
+    }
+
+    // The database refuses the save the user asked for on closing: the window stays open with
+    // the typing in it, and the user is told why.
+    void closingKeepsTheWindowWhenTheSaveFails() {
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        TQuery::execute(u"CREATE TRIGGER refuse BEFORE INSERT ON client "
+                        "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"_s);
+        child<QAction>("Record1")->trigger();
+        auto* name = window().fmeRecords()->findChild<QWidget*>(u"ledtCompanyName"_s);
+        name->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), u"Harbour Street"_s);
+        TMessages::setNextAnswer(QMessageBox::Yes);
+        QVERIFY(!window().close());
+        QVERIFY(window().isVisible());
+        QCOMPARE(TMessages::shown(),
+                 (QStringList{u"Save changes to this client?"_s, u"database or disk is full"_s}));
+        QVERIFY(window().fmeRecords()->HasUnsavedEntry());
+        TQuery::execute(u"DROP TRIGGER refuse"_s);
+        TMessages::setNextAnswer(QMessageBox::Yes);
+        QVERIFY(window().close());
+        TQuery count(u"SELECT COUNT(*) FROM client WHERE ledtCompanyName = 'Harbour Street'"_s);
+        count.exec();
+        QVERIFY(count.next());
+        QCOMPARE(count.value(0).toInt(), 1);
     }
 
     void readerHearsWhatTheScreenShows() {

@@ -5,6 +5,7 @@
 #include "documents/templateletters.h"
 #include "organiser/organiser.h"
 #include "records/records.h"
+#include "shell/application.h"
 #include "shell/lindenway.h"
 #include "shell/picture.h"
 #include "shell/settings.h"
@@ -293,11 +294,16 @@ void TfrmMain::FocusRecordsView() {
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
     // A client being entered or edited is saved, discarded or kept as the user answers,
-    // with the client in front while the question is asked.
+    // with the client in front while the question is asked. A save that fails (the database
+    // refuses it) says why and keeps the window open with the typing in it.
+    event->ignore();
     if (m_fmeRecords->HasUnsavedEntry())
         ShowView(m_fmeRecords);
-    if (!m_fmeRecords->CanClose()) {
-        event->ignore();
+    try {
+        if (!m_fmeRecords->CanClose())
+            return;
+    } catch (const std::exception& e) {
+        TQuillonApplication::ShowException(e);
         return;
     }
     m_frmOrganiser->CommitTimeSlots();
