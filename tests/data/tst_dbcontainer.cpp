@@ -105,6 +105,58 @@ private slots:
                  QStringList{QStringLiteral("Quillon.qdb")});
     }
 
+    // A damaged page stops the start: anywhere in a file of ordinary size; in a large file,
+    // anywhere but in the document bodies, which are left to be checked as they are read.
+    void damagedPageFoundAtStart_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("largeFile");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("clients, ordinary file") << "client" << false << true;
+        QTest::newRow("clients, large file") << "client" << true << true;
+        QTest::newRow("documents, ordinary file") << "letters" << false << true;
+        QTest::newRow("documents, large file") << "letters" << true << false;
+    }
+    void damagedPageFoundAtStart() {
+        QFETCH(QString, table);
+        QFETCH(bool, largeFile);
+        QFETCH(bool, found);
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/Quillon.qdb");
+        {
+            TdmAccess access(path);
+            access.Open();
+            // The table damaged is the one written last, so its rows end the file.
+            const QString column = table == QLatin1String("client")
+                                       ? QStringLiteral("ledtCompanyName")
+                                       : QStringLiteral("letter");
+            TQuery::execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+                                           "i + 1 FROM n WHERE i < 400) INSERT INTO %1 (%2) "
+                                           "SELECT printf('%.300c', 'x') FROM n")
+                                .arg(table, column));
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(f.size() - 4096));
+        f.write(QByteArray(4096, char(0xA5)));
+        f.close();
+        const QByteArray before = readAll(path);
+
+        TdmAccess::SetFullCheckLimit(largeFile ? 0 : qint64(1) << 40);
+        TdmAccess access(path);
+        access.Open();
+        bool stopped = false;
+        try {
+            access.CheckFile();
+        } catch (const TStartupError& e) {
+            stopped = true;
+            QVERIFY2(e.message().contains(QStringLiteral("is damaged")), qPrintable(e.message()));
+        }
+        TdmAccess::SetFullCheckLimit(qint64(256) * 1024 * 1024);
+        QCOMPARE(stopped, found);
+        access.Close();
+        QCOMPARE(readAll(path), before);
+    }
+
     void caseInsensitiveEquality_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("typed");

@@ -3,6 +3,7 @@
 #include "data/dberror.h"
 #include "data/query.h"
 #include "data/sqlfunctions.h"
+#include "data/sqlvalue.h"
 #include "platform/apppaths.h"
 
 #include <QDir>
@@ -24,6 +25,7 @@ TdmAccess* g_instance = nullptr;
 const QString g_connectionName = QStringLiteral("quillon");
 // A second program on the same file waits this long for a lock before reporting "busy".
 constexpr int BusyTimeoutMs = 10000;
+qint64 g_fullCheckLimit = qint64(256) * 1024 * 1024;
 
 QString engineText(const QSqlError& e) {
     return e.databaseText().isEmpty() ? e.text() : e.databaseText();
@@ -220,19 +222,38 @@ void TdmAccess::CheckFile() {
     }
 
     // Every page is read once, so a damaged one stops the program here instead of failing
-    // later in the middle of the user's work.
+    // later in the middle of the user's work. A large file is checked table by table, leaving
+    // out the document bodies (about 1 ms a megabyte even when cached).
+    QStringList checks;
+    if (QFileInfo(m_path).size() <= g_fullCheckLimit) {
+        checks << QStringLiteral("PRAGMA quick_check");
+    } else {
+        for (const QString& table : present) {
+            if (table.compare(QLatin1String("letters"), Qt::CaseInsensitive) != 0 &&
+                table.compare(QLatin1String("letter_templates"), Qt::CaseInsensitive) != 0)
+                checks << QStringLiteral("PRAGMA quick_check(%1)").arg(SqlValue::identifier(table));
+        }
+    }
     QStringList problems;
     try {
-        TQuery check(QStringLiteral("PRAGMA quick_check"));
-        check.exec();
-        while (check.next())
-            problems << check.value(0).toString();
+        for (const QString& sql : checks) {
+            TQuery check(sql);
+            check.exec();
+            while (check.next()) {
+                if (const QString line = check.value(0).toString(); line != QLatin1String("ok"))
+                    problems << line;
+            }
+        }
     } catch (const TDbError& e) {
         const int code = sqlite3_extended_errcode(handle());
         throw TStartupError(openFailure(m_path, code, e.message()));
     }
-    if (problems != QStringList{QStringLiteral("ok")})
+    if (!problems.isEmpty())
         throw TStartupError(damagedDatabase(m_path, problems.mid(0, 5).join(u'\n')));
+}
+
+void TdmAccess::SetFullCheckLimit(qint64 bytes) {
+    g_fullCheckLimit = bytes;
 }
 
 QString TdmAccess::ResolvePath(const QString& configuredPath) {

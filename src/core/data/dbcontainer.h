@@ -30,6 +30,10 @@ public:
     // folder can be written (SQLite keeps its journal beside the file), the program's tables
     // are all there and every page reads back sound. Throws TStartupError with the message.
     void CheckFile();
+    // Up to this size CheckFile reads every page of the file; a larger file has every table
+    // checked but the stored document bodies, which make up most of its bytes, so the start
+    // stays quick on years of documents (tests lower it).
+    static void SetFullCheckLimit(qint64 bytes);
     bool IsOpen() const;
     void Close();
 
