@@ -2,6 +2,7 @@
 #include "data/dberror.h"
 #include "data/query.h"
 #include "dbfixture.h"
+#include "sqliteshell.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -17,14 +18,7 @@ class TestDbUpdate : public QObject {
 
 private:
     static void makeFile(const QString& path, const QString& sql) {
-        sqlite3* db = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-        char* err = nullptr;
-        const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
-        const QString msg = QString::fromUtf8(err ? err : "");
-        sqlite3_free(err);
-        sqlite3_close(db);
-        QVERIFY2(rc == SQLITE_OK, qPrintable(msg));
+        ExecOnFile(path, sql.toUtf8());
     }
     static QStringList column(const QString& sql) {
         TQuery q(sql);

@@ -7,6 +7,7 @@
 #include "data/query.h"
 #include "data/sqlfunctions.h"
 #include "dbfixture.h"
+#include "sqliteshell.h"
 
 #include <QDir>
 #include <QProcess>
@@ -17,33 +18,11 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-struct TShell {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-QString shellPath() {
-    return QStandardPaths::findExecutable(u"sqlite3"_s);
-}
-
-TShell runShell(const QString& db, const QString& sql) {
-    QProcess p;
-    p.start(shellPath(), {u"-batch"_s, u"-bail"_s, db});
-    p.write(sql.toUtf8());
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000))
-        p.kill();
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
 // What a support person or a backup script runs: the integrity check, a count of every table,
 // and an ORDER BY and an equality on every text column. All of it in the shell, which knows
 // nothing of Quillon.
 void checkInShell(const QString& db) {
-    const TShell tables = runShell(
+    const TSqliteShell tables = TSqliteShell::script(
         db, u"SELECT m.name || '|' || p.name FROM sqlite_master m, pragma_table_info(m.name) p "
             "WHERE m.type = 'table' AND upper(p.type) = 'TEXT';"_s);
     QVERIFY2(tables.exitCode == 0, qPrintable(tables.err));
@@ -62,7 +41,7 @@ void checkInShell(const QString& db) {
                column + u");\n"_s;
         sql += u"SELECT count(*) FROM "_s + table + u" WHERE "_s + column + u" = 'x';\n"_s;
     }
-    const TShell run = runShell(db, sql);
+    const TSqliteShell run = TSqliteShell::script(db, sql);
     QVERIFY2(run.exitCode == 0 && run.err.isEmpty(), qPrintable(run.err));
     QVERIFY2(run.out.startsWith(u"ok\n"_s), qPrintable(run.out.left(200)));
     QCOMPARE(run.out.count(u'\n'), 1 + seen.size() + 2 * columns.size());
@@ -119,15 +98,7 @@ void makeOldFile(const QString& path, const QString& version = u"1.3"_s) {
            " (1, 'Brief', 'Lieber Herr Müller', x'89504E470D0A1A0A00FF');"
            "INSERT INTO users (username, password) VALUES ('Ann', 'x');"
            "INSERT INTO settings (variable, value) VALUES ('number', 42), ('text', '42 ');";
-    sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    SqlFunctions::registerAll(db, nullptr);
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
-    const QString msg = QString::fromUtf8(err ? err : "");
-    sqlite3_free(err);
-    sqlite3_close(db);
-    QVERIFY2(rc == SQLITE_OK, qPrintable(msg));
+    ExecOnFile(path, sql, SqlFunctions::registerAll);
 }
 
 // The program's start on a file: open, check, bring up to date.
@@ -152,7 +123,7 @@ class TestPlainSchema : public QObject {
 private slots:
     void initTestCase() {
         TAppPaths::setInstalledDir(QStringLiteral(QUILLON_SHARE_DIR));
-        if (shellPath().isEmpty())
+        if (!TSqliteShell::available())
             QSKIP("the sqlite3 shell is not installed (Debian package sqlite3)");
     }
 
@@ -161,7 +132,7 @@ private slots:
         const QString path = dir.filePath(u"Quillon.qdb"_s);
         QVERIFY(startOn(path).isEmpty());
         checkInShell(path);
-        QCOMPARE(runShell(path, u"PRAGMA user_version;"_s).out.trimmed(), u"1"_s);
+        QCOMPARE(TSqliteShell::script(path, u"PRAGMA user_version;"_s).out.trimmed(), u"1"_s);
     }
 
     void sampleFilledDatabaseOpensInShell() {
@@ -172,7 +143,9 @@ private slots:
         QVERIFY(p.waitForFinished(60000));
         QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
         const QString path = dir.filePath(u"Quillon.qdb"_s);
-        QVERIFY(runShell(path, u"SELECT count(*) FROM client;"_s).out.trimmed().toInt() >= 60);
+        QVERIFY(
+            TSqliteShell::script(path, u"SELECT count(*) FROM client;"_s).out.trimmed().toInt() >=
+            60);
         checkInShell(path);
     }
 
@@ -186,7 +159,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"Quillon.qdb"_s);
         makeOldFile(path, version);
-        QVERIFY(runShell(path, u"PRAGMA integrity_check;"_s).err.contains(u"QNOCASE"_s));
+        QVERIFY(
+            TSqliteShell::script(path, u"PRAGMA integrity_check;"_s).err.contains(u"QNOCASE"_s));
         QMap<QString, QByteArray> before = digests(path);
 
         const QString backup = startOn(path);
@@ -196,7 +170,8 @@ private slots:
         QVERIFY(QFileInfo(backup).fileName().startsWith(u"Quillon.qdb.bak-"_s));
         QCOMPARE(QFileInfo(backup).absolutePath(), QFileInfo(path).absolutePath());
         QCOMPARE(digests(backup), before);
-        QVERIFY(runShell(backup, u"PRAGMA integrity_check;"_s).err.contains(u"QNOCASE"_s));
+        QVERIFY(
+            TSqliteShell::script(backup, u"PRAGMA integrity_check;"_s).err.contains(u"QNOCASE"_s));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
                  QStringList({u"Quillon.qdb"_s, QFileInfo(backup).fileName()}));
         // Every row of every table is what it was; only the version row moves to 1.3.
@@ -210,7 +185,7 @@ private slots:
         for (const QString& table : before.keys())
             QVERIFY2(after[table] == before[table], qPrintable(table));
         checkInShell(path);
-        const TShell shell = runShell(
+        const TSqliteShell shell = TSqliteShell::script(
             path, u"PRAGMA user_version; SELECT seq FROM sqlite_sequence WHERE name = 'client';"
                   "SELECT count(*) FROM sqlite_master WHERE sql LIKE '%QNOCASE%';"_s);
         QCOMPARE(shell.out, u"1\n4\n0\n"_s);

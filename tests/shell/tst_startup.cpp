@@ -1,6 +1,7 @@
 #include "data/db_update.h"
 #include "data/dbcontainer.h"
 #include "platform/apppaths.h"
+#include "sqliteshell.h"
 #include "version.h"
 
 #include <QCryptographicHash>
@@ -60,14 +61,7 @@ TRun runQuillon(const QStringList& args, const QString& workingDir = QString(),
 }
 
 void execSql(const QString& path, const char* sql) {
-    sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-    const QString msg = QString::fromUtf8(err ? err : "");
-    sqlite3_free(err);
-    sqlite3_close(db);
-    QVERIFY2(rc == SQLITE_OK, qPrintable(msg));
+    ExecOnFile(path, QByteArray(sql));
 }
 
 QByteArray digest(const QString& path) {
