@@ -99,13 +99,20 @@ bool TIniFile::save(QString* error) const {
             *error = QStringLiteral("the file was not read, because %1").arg(m_loadError);
         return false;
     }
+    // A file the next start would refuse to read is not written.
+    const QByteArray bytes = data();
+    if (bytes.size() > kMaxFileSize) {
+        if (error)
+            *error = QStringLiteral("the file would be larger than 1 MiB");
+        return false;
+    }
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
         return false;
     }
-    file.write(data());
+    file.write(bytes);
     if (!file.commit()) {
         if (error)
             *error = file.errorString();

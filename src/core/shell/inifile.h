@@ -27,7 +27,8 @@ public:
     // links are followed), and one larger than kMaxFileSize.
     bool load(QString* error = nullptr);
     // Writes every line back; the old file stays in place unless the new one is complete.
-    // After a load that failed it refuses, since what the file holds was never read.
+    // After a load that failed it refuses, since what the file holds was never read, and it
+    // does not write more than kMaxFileSize, which the next load would refuse.
     bool save(QString* error = nullptr) const;
 
     QString path() const { return m_path; }
