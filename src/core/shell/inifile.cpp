@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F; the five unassigned bytes map to the
@@ -44,6 +45,8 @@ QString valueOf(const QString& line) {
 TIniFile::TIniFile(const QString& path) : m_path(path) {}
 
 QString TIniFile::decodeLine(QByteArrayView raw) {
+    if (std::all_of(raw.begin(), raw.end(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(raw);
     // A byte-order mark inside the file is a character like any other; only the file's own
     // first one is taken off (setData).
     QStringDecoder utf8(QStringDecoder::Utf8,
@@ -129,6 +132,7 @@ void TIniFile::setData(const QByteArray& bytes) {
     const char* const p = bytes.constData();
     const qsizetype size = bytes.size();
     qsizetype pos = m_bom ? kBom.size() : 0;
+    m_lines.reserve(bytes.count('\n') + bytes.count('\r') + 1);
     // "\r\n", "\n" and a lone "\r" each end a line; every line keeps the break it had.
     while (pos < size) {
         qsizetype end = pos;
@@ -205,6 +209,8 @@ TIniFile::Line TIniFile::parse(const QByteArray& raw, Eol eol) {
     Line line;
     line.raw = raw;
     line.eol = eol;
+    if (raw.isEmpty())
+        return line;
     const QString t = decodeLine(raw).trimmed();
     if (t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#')))
         return line;
@@ -236,12 +242,11 @@ void TIniFile::insertLines(int at, const QList<Line>& lines) {
 }
 
 int TIniFile::sectionStart(const QString& section) const {
-    for (int i = 0; i < m_lines.size(); ++i) {
-        const Line& l = m_lines[i];
-        if (l.kind == Line::Section && l.name.compare(section, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    const auto begin = m_lines.cbegin();
+    const auto found = std::find_if(begin, m_lines.cend(), [&section](const Line& l) {
+        return l.kind == Line::Section && l.name.compare(section, Qt::CaseInsensitive) == 0;
+    });
+    return found == m_lines.cend() ? -1 : int(found - begin);
 }
 
 int TIniFile::sectionEnd(int start) const {
@@ -333,18 +338,21 @@ void TIniFile::writeString(const QString& section, const QString& key, const QSt
 }
 
 void TIniFile::eraseSectionKeys(const QString& section) {
-    // One pass that keeps the other lines: removing lines one at a time would take time that
+    // One pass that moves the kept lines up: removing lines one at a time would take time that
     // grows with the square of a long section.
-    QList<Line> kept;
-    kept.reserve(m_lines.size());
+    qsizetype kept = 0;
     bool inside = false;
-    for (Line& l : m_lines) {
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        Line& l = m_lines[i];
         if (l.kind == Line::Section)
             inside = l.name.compare(section, Qt::CaseInsensitive) == 0;
-        if (!(inside && l.kind == Line::Key))
-            kept.append(std::move(l));
+        if (inside && l.kind == Line::Key)
+            continue;
+        if (kept != i)
+            m_lines[kept] = std::move(l);
+        ++kept;
     }
-    m_lines = std::move(kept);
+    m_lines.resize(kept);
 }
 
 void TIniFile::setSectionValues(const QString& section, const QStringList& values) {
