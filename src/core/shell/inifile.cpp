@@ -86,8 +86,16 @@ bool TIniFile::load(QString* error) {
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return refuse(QStringLiteral("it could not be opened (%1)").arg(file.errorString()));
-    // Read no more than the limit allows, even if the file has grown since it was looked at.
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    // Read no more than the limit allows, even if the file has grown since it was looked at,
+    // and in pieces, so a small file does not cost a buffer of the largest size.
+    QByteArray bytes;
+    while (bytes.size() <= kMaxFileSize) {
+        const QByteArray piece =
+            file.read(qMin<qint64>(64 * 1024, kMaxFileSize + 1 - bytes.size()));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (bytes.size() > kMaxFileSize)
         return refuse(QStringLiteral("it is larger than 1 MiB"));
     if (file.error() != QFileDevice::NoError)
