@@ -57,6 +57,9 @@ private slots:
         QFETCH(QString, reason);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
+        // A first start makes the database, as a user's earlier starts have.
+        const TRun first = runQuillon(dir.path());
+        QVERIFY2(first.exitCode == 0, qPrintable(first.err));
         const QString path = dir.filePath(u"settings.ini"_s);
         if (kind == u"pipe"_s) {
             QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
