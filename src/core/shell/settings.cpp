@@ -175,7 +175,13 @@ bool TAppSettings::Save(QString* error) {
     ini.writeString(kGeneral, QStringLiteral("CheckForUpdates"),
                     CheckForUpdates ? QStringLiteral("1") : QStringLiteral("0"));
 
-    return ini.save(error);
+    if (!ini.save(&why)) {
+        if (error)
+            *error = QStringLiteral("The settings were not saved to \"%1\": %2.")
+                         .arg(QDir::toNativeSeparators(SettingsFile()), why);
+        return false;
+    }
+    return true;
 }
 
 QString TAppSettings::ReportLogoPath() const {
