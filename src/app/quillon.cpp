@@ -2,8 +2,8 @@
 // event loop.
 #include "data/dbcontainer.h"
 #include "data/dberror.h"
-#include "shell/application.h"
 #include "platform/apppaths.h"
+#include "shell/application.h"
 #include "shell/main.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
