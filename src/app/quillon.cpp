@@ -2,8 +2,8 @@
 // event loop.
 #include "data/dbcontainer.h"
 #include "data/dberror.h"
-#include "shell/application.h"
 #include "platform/apppaths.h"
+#include "shell/application.h"
 #include "shell/main.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
@@ -138,6 +138,9 @@ int main(int argc, char* argv[]) {
     TAppPaths::init(options.dataDir);
     auto settings = std::make_unique<TAppSettings>();
     TAppSettings::setInstance(settings.get());
+    // The program runs on with the defaults; the user should know that their file was passed by.
+    if (!settings->LoadProblem().isEmpty())
+        TMessages::warning(nullptr, settings->LoadProblem());
 
     auto splash = std::make_unique<TfrmSplash>();
     std::unique_ptr<TdmAccess> dmAccess;

@@ -3,6 +3,30 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+
+namespace {
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A file of exactly size bytes that holds [A] k=v, padded with a comment line.
+QByteArray fileOfSize(qint64 size) {
+    QByteArray bytes("[A]\nk=v\n;");
+    bytes.append(QByteArray(size - bytes.size() - 1, 'x'));
+    bytes.append('\n');
+    return bytes;
+}
+} // namespace
 
 // The settings file reader and writer: lines it does not write must come back untouched.
 class TestIniFile : public QObject {
@@ -19,7 +43,14 @@ private slots:
     void valueRoundTrip();
     void eraseSectionKeys();
     void fileRoundTrip();
+    void readFile_data();
+    void readFile();
+    void saveKeepsUntouchedLines_data();
+    void saveKeepsUntouchedLines();
     void missingAndUnreadableFiles();
+    void refusedFiles_data();
+    void refusedFiles();
+    void linkedFile();
 };
 
 void TestIniFile::decode_data() {
@@ -38,6 +69,12 @@ void TestIniFile::decode_data() {
         << QByteArray("\x80 \x93hi\x94 \xE9") << QStringLiteral("\u20AC \u201Chi\u201D \u00E9");
     QTest::newRow("utf-8 cut inside a character")
         << QByteArray("caf\xC3") << QStringLiteral("caf\u00C3");
+    // One line typed on Windows must not turn the other lines into mojibake.
+    QTest::newRow("each line decoded on its own")
+        << QByteArray("a=Soci\xC3\xA9t\xC3\xA9\r\nb=\xA3 \x80\r\nc=\xE2\x82\xAC")
+        << QStringLiteral("a=Soci\u00E9t\u00E9\r\nb=\u00A3 \u20AC\r\nc=\u20AC");
+    QTest::newRow("byte-order mark before a windows-1252 line")
+        << QByteArray("\xEF\xBB\xBFx=\xA3\ny=\xC2\xA3") << QStringLiteral("x=\u00A3\ny=\u00A3");
 }
 
 void TestIniFile::decode() {
@@ -210,13 +247,107 @@ void TestIniFile::fileRoundTrip() {
     QString error;
     QVERIFY2(ini.save(&error), qPrintable(error));
 
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    // Written as UTF-8: every character survives, the rest is unchanged.
-    QCOMPARE(QString::fromUtf8(f.readAll()),
-             QStringLiteral("[General]\r\n\u00FF\u00FE junk \u0001\r\nName=Caf\u00E9\r\n"
-                            "Price=\u00A3"
-                            "6\r\n\r\n[Tail]\r\nx=1\r\n"));
+    // The line written is UTF-8; every other line, and the missing last line break, as it was.
+    QCOMPARE(::readFile(path), QByteArray("[General]\r\n\xFF\xFE junk \x01\r\nName=Caf\xE9\r\n"
+                                          "Price=\xC2\xA3"
+                                          "6\r\n\r\n[Tail]\r\nx=1"));
+}
+
+void TestIniFile::readFile_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+
+    const QByteArray mixed("[A]\nu=Soci\xC3\xA9t\xC3\xA9\nw=\xA3\x80\n");
+    QTest::newRow("utf-8 line beside a windows-1252 line")
+        << mixed << QStringLiteral("A") << QStringLiteral("u")
+        << QStringLiteral("Soci\u00E9t\u00E9");
+    QTest::newRow("windows-1252 line beside a utf-8 line")
+        << mixed << QStringLiteral("A") << QStringLiteral("w") << QStringLiteral("\u00A3\u20AC");
+    QTest::newRow("byte-order mark before a windows-1252 line")
+        << QByteArray("\xEF\xBB\xBF[A]\nw=\xA3\n") << QStringLiteral("A") << QStringLiteral("w")
+        << QStringLiteral("\u00A3");
+    QTest::newRow("line breaks of an old Mac")
+        << QByteArray("[A]\ra=1\rb=2\r") << QStringLiteral("A") << QStringLiteral("b")
+        << QStringLiteral("2");
+    QTest::newRow("mixed line breaks") << QByteArray("[A]\r\na=1\nb=2\rc=3") << QStringLiteral("A")
+                                       << QStringLiteral("c") << QStringLiteral("3");
+    QTest::newRow("NUL byte in a value") << QByteArray("[A]\nz=a\0b\n", 11) << QStringLiteral("A")
+                                         << QStringLiteral("z") << QString::fromUtf8("a\0b", 3);
+    QTest::newRow("as large as allowed")
+        << fileOfSize(TIniFile::kMaxFileSize) << QStringLiteral("A") << QStringLiteral("k")
+        << QStringLiteral("v");
+}
+
+void TestIniFile::readFile() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QTemporaryDir dir;
+    TIniFile ini(writeFile(dir, QStringLiteral("x.ini"), bytes));
+    QString error;
+    QVERIFY2(ini.load(&error), qPrintable(error));
+    QCOMPARE(ini.readString(section, key, QStringLiteral("<absent>")), value);
+}
+
+void TestIniFile::saveKeepsUntouchedLines_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("windows-1252 line of another key")
+        << QByteArray("[General]\r\nName=Caf\xE9\r\nOther1Name=x\r\n") << QStringLiteral("General")
+        << QStringLiteral("Other1Name") << QStringLiteral("\u00A3")
+        << QByteArray("[General]\r\nName=Caf\xE9\r\nOther1Name=\xC2\xA3\r\n");
+    QTest::newRow("utf-8 lines beside a windows-1252 line")
+        << QByteArray("[A]\nu=Soci\xC3\xA9t\xC3\xA9\nw=\xA3\n") << QStringLiteral("A")
+        << QStringLiteral("k") << QStringLiteral("v")
+        << QByteArray("[A]\nu=Soci\xC3\xA9t\xC3\xA9\nw=\xA3\nk=v\n");
+    QTest::newRow("same value keeps its line")
+        << QByteArray("[A]\r\nCurrencySymbol = \xA3 \r\n") << QStringLiteral("A")
+        << QStringLiteral("currencysymbol") << QStringLiteral("\u00A3")
+        << QByteArray("[A]\r\nCurrencySymbol = \xA3 \r\n");
+    QTest::newRow("byte-order mark and windows-1252 line")
+        << QByteArray("\xEF\xBB\xBF[A]\na=\xE9\n") << QStringLiteral("A") << QStringLiteral("b")
+        << QStringLiteral("\u00E9") << QByteArray("\xEF\xBB\xBF[A]\na=\xE9\nb=\xC3\xA9\n");
+    QTest::newRow("each line keeps its line break")
+        << QByteArray("[A]\r\na=1\nb=2\r\n") << QStringLiteral("A") << QStringLiteral("a")
+        << QStringLiteral("9") << QByteArray("[A]\r\na=9\nb=2\r\n");
+    QTest::newRow("line breaks of an old Mac")
+        << QByteArray("[A]\ra=1\rb=2\r") << QStringLiteral("A") << QStringLiteral("b")
+        << QStringLiteral("3") << QByteArray("[A]\ra=1\rb=3\r");
+    QTest::newRow("new line after a last line without a break")
+        << QByteArray("[A]\r\na=1") << QStringLiteral("A") << QStringLiteral("b")
+        << QStringLiteral("2") << QByteArray("[A]\r\na=1\r\nb=2\r\n");
+    QTest::newRow("NUL bytes and invalid utf-8 kept")
+        << QByteArray("[A]\nz=a\0b\n\xFF\xFE\xC0\x80\nk=1\n", 19) << QStringLiteral("A")
+        << QStringLiteral("k") << QStringLiteral("2")
+        << QByteArray("[A]\nz=a\0b\n\xFF\xFE\xC0\x80\nk=2\n", 19);
+}
+
+void TestIniFile::saveKeepsUntouchedLines() {
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("x.ini"), before);
+    TIniFile ini(path);
+    QVERIFY(ini.load());
+    ini.writeString(section, key, value);
+    QString error;
+    QVERIFY2(ini.save(&error), qPrintable(error));
+    QCOMPARE(::readFile(path), after);
+
+    // And read back, the value is the one written.
+    TIniFile reread(path);
+    QVERIFY(reread.load());
+    QCOMPARE(reread.readString(section, key), value);
 }
 
 void TestIniFile::missingAndUnreadableFiles() {
@@ -235,6 +366,73 @@ void TestIniFile::missingAndUnreadableFiles() {
     error.clear();
     QVERIFY(!folder.save(&error));
     QVERIFY(!error.isEmpty());
+}
+
+void TestIniFile::refusedFiles_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("pipe") << QStringLiteral("pipe") << QStringLiteral("not a regular file");
+    QTest::newRow("link to /dev/zero")
+        << QStringLiteral("link to /dev/zero") << QStringLiteral("not a regular file");
+    QTest::newRow("link to a pipe")
+        << QStringLiteral("link to a pipe") << QStringLiteral("not a regular file");
+    QTest::newRow("one byte too large")
+        << QStringLiteral("too large") << QStringLiteral("larger than 1 MiB");
+}
+
+// Reading these would hang (a pipe waits for a writer), never end (a device) or take memory
+// without need; they are refused at once and never written over.
+void TestIniFile::refusedFiles() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("x.ini"));
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    const QByteArray large = fileOfSize(TIniFile::kMaxFileSize + 1);
+    if (kind == QStringLiteral("pipe"))
+        QVERIFY(QFile::rename(pipe, path));
+    else if (kind == QStringLiteral("link to /dev/zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else if (kind == QStringLiteral("link to a pipe"))
+        QVERIFY(QFile::link(pipe, path));
+    else
+        QVERIFY(!writeFile(dir, QStringLiteral("x.ini"), large).isEmpty());
+    const QFileInfo before(path);
+
+    TIniFile ini(path);
+    QString error;
+    QVERIFY(!ini.load(&error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QCOMPARE(ini.readString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("<absent>")),
+             QStringLiteral("<absent>"));
+
+    ini.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("new"));
+    error.clear();
+    QVERIFY(!ini.save(&error));
+    QVERIFY(!error.isEmpty());
+    const QFileInfo after(path);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isFile(), before.isFile());
+    if (kind == QStringLiteral("too large"))
+        QCOMPARE(::readFile(path), large);
+}
+
+// A settings file that is a link to a file is read through the link, and saving writes the
+// file it points to and keeps the link.
+void TestIniFile::linkedFile() {
+    QTemporaryDir dir;
+    const QString target = writeFile(dir, QStringLiteral("real.ini"), "[A]\nk=v\n");
+    const QString link = dir.filePath(QStringLiteral("x.ini"));
+    QVERIFY(QFile::link(target, link));
+    TIniFile ini(link);
+    QVERIFY(ini.load());
+    QCOMPARE(ini.readString(QStringLiteral("A"), QStringLiteral("k")), QStringLiteral("v"));
+    ini.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("w"));
+    QVERIFY(ini.save());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(::readFile(target), QByteArray("[A]\nk=w\n"));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 const QString kPound = QStringLiteral("\u00A3");
@@ -57,6 +58,10 @@ private slots:
     void signatureShrinks();
     void percentTaxIgnoresLocale();
     void saveRefusesUnreadableFile();
+    void saveKeepsEachLinesCharacterSet();
+    void ignoredFiles_data();
+    void ignoredFiles();
+    void longestSignature();
     void stringToColor_data();
     void stringToColor();
     void colorToString_data();
@@ -203,6 +208,9 @@ void TestSettings::load_data() {
         kPound);
     row("utf-8 accents", "[General]\nCompanyName=Soci\xC3\xA9t\xC3\xA9 \xC3\x89mile\n", dollar,
         "CompanyName", QStringLiteral("Soci\u00E9t\u00E9 \u00C9mile"));
+    row("utf-8 value beside a windows-1252 line",
+        "[General]\r\nCompanyName=Soci\xC3\xA9t\xC3\xA9\r\nNotOurs=\x93quoted\x94\r\n", dollar,
+        "CompanyName", QStringLiteral("Soci\u00E9t\u00E9"));
     row("names ignore case", "[general]\nOTHER1NAME=Fee\n", dollar, "Other1Name",
         QStringLiteral("Fee"));
     row("signature keys ignored, file order kept", "[signature]\nb=first\na=second\n", dollar,
@@ -389,6 +397,123 @@ void TestSettings::saveRefusesUnreadableFile() {
     QVERIFY(!s.Save(&error));
     QVERIFY(!error.isEmpty());
     QVERIFY(QFileInfo(s.SettingsFile()).isDir());
+}
+
+void TestSettings::saveKeepsEachLinesCharacterSet() {
+    // UTF-8 lines, Windows-1252 lines (ours and another program's) and a comment: saved with
+    // nothing changed, the file stays byte for byte as it was.
+    const QByteArray original("; \x93Practice\x94 settings\r\n"
+                              "[Signature]\r\n0=Mit freundlichen Gr\xFC\xDF"
+                              "en\r\n1=J\xC3\xBCrgen\r\n"
+                              "[Program]\r\nDB=/srv/clients.qdb\r\n"
+                              "[LinkWebsite]\r\nText=Web search\r\nURL=https://example.org/\r\n"
+                              "[Accounts]\r\nCurrencySymbol=\xA3\r\nTaxLabel=VAT\r\n"
+                              "PercentTax=20\r\nLogo=default.jpg\r\nPrintOption=0\r\n"
+                              "[General]\r\nCompanyLogo=quillon.jpg\r\n"
+                              "CompanyName=Soci\xC3\xA9t\xC3\xA9 \xC3\x89mile\r\n"
+                              "Other1Name=R\xE9"
+                              "f\xE9"
+                              "rent\r\nOther2Name=Other 2\r\nOther3Name=GP\r\n"
+                              "InterfaceColor=clWhite\r\nCheckForUpdates=1\r\n"
+                              "[Elsewhere]\r\nName=Caf\xE9\r\n");
+    writeSettings(original);
+    TAppSettings s(QStringLiteral("$"));
+    QCOMPARE(s.Signature, QStringLiteral("Mit freundlichen Gr\u00FC\u00DF"
+                                         "en\r\nJ\u00FCrgen"));
+    QCOMPARE(s.CompanyName, QStringLiteral("Soci\u00E9t\u00E9 \u00C9mile"));
+    QCOMPARE(s.Other1Name, QStringLiteral("R\u00E9f\u00E9rent"));
+    QVERIFY(s.Save());
+    QCOMPARE(readSettings(), original);
+
+    // A value changed is written as UTF-8 in its own line only.
+    s.Other3Name = QStringLiteral("M\u00E9decin");
+    QVERIFY(s.Save());
+    QByteArray expected = original;
+    expected.replace("Other3Name=GP", "Other3Name=M\xC3\xA9"
+                                      "decin");
+    QCOMPARE(readSettings(), expected);
+}
+
+void TestSettings::ignoredFiles_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("pipe") << QStringLiteral("pipe") << QStringLiteral("not a regular file");
+    QTest::newRow("link to /dev/zero")
+        << QStringLiteral("link to /dev/zero") << QStringLiteral("not a regular file");
+    QTest::newRow("too large") << QStringLiteral("too large")
+                               << QStringLiteral("larger than 1 MiB");
+}
+
+// A settings file that cannot be read safely: the program starts with the defaults, says which
+// file it ignored and why, and never writes over it, even once it has become readable.
+void TestSettings::ignoredFiles() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = TAppPaths::dataDir() + QStringLiteral("settings.ini");
+    QByteArray large("[General]\nOther1Name=Fee\n");
+    large.append(QByteArray(2 * 1024 * 1024, ';'));
+    if (kind == QStringLiteral("pipe"))
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    else if (kind == QStringLiteral("link to /dev/zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else
+        writeSettings(large);
+
+    TAppSettings s(QStringLiteral("$"));
+    QCOMPARE(s.Other1Name, QStringLiteral("Other 1"));
+    QVERIFY2(s.LoadProblem().contains(path), qPrintable(s.LoadProblem()));
+    QVERIFY2(s.LoadProblem().contains(reason), qPrintable(s.LoadProblem()));
+
+    s.Other1Name = QStringLiteral("Changed");
+    QString error;
+    QVERIFY(!s.Save(&error));
+    QVERIFY(!error.isEmpty());
+    if (kind == QStringLiteral("too large"))
+        QCOMPARE(readSettings(), large);
+    else
+        QVERIFY(!QFileInfo(path).isFile());
+
+    // Made readable later, it still holds what the user put there, not our defaults.
+    QVERIFY(QFile::remove(path));
+    writeSettings("[General]\nOther1Name=Fee\n");
+    QVERIFY(!s.Save());
+    QCOMPARE(readSettings(), QByteArray("[General]\nOther1Name=Fee\n"));
+}
+
+// A signature that nearly fills the largest file read: loaded, saved unchanged and replaced
+// without time growing with the square of its length; one that would make the file too large
+// to read back is not saved.
+void TestSettings::longestSignature() {
+    QByteArray file("[Signature]\n");
+    int lines = 0;
+    for (;; ++lines) {
+        const QByteArray line =
+            QByteArray::number(lines) + "=line " + QByteArray::number(lines) + '\n';
+        if (file.size() + line.size() > 1024 * 1024 - 4096) // room for the other keys
+            break;
+        file += line;
+    }
+    writeSettings(file);
+    TAppSettings s(QStringLiteral("$"));
+    QVERIFY(s.LoadProblem().isEmpty());
+    const QStringList read = s.Signature.split(QStringLiteral("\r\n"));
+    QCOMPARE(read.size(), lines);
+    QCOMPARE(read.last(), QStringLiteral("line %1").arg(lines - 1));
+
+    QVERIFY(s.Save());
+    QVERIFY(readSettings().startsWith(file));
+
+    s.Signature = QStringLiteral("Only");
+    QVERIFY(s.Save());
+    const QByteArray saved = readSettings();
+    QVERIFY(saved.startsWith("[Signature]\n0=Only\n\n[Program]\n"));
+    QCOMPARE(TAppSettings(QStringLiteral("$")).Signature, QStringLiteral("Only"));
+
+    s.Signature = QString(1024 * 1024, QLatin1Char('x'));
+    QString error;
+    QVERIFY(!s.Save(&error));
+    QVERIFY2(error.contains(QStringLiteral("larger than 1 MiB")), qPrintable(error));
+    QCOMPARE(readSettings(), saved);
 }
 
 void TestSettings::stringToColor_data() {

@@ -80,10 +80,16 @@ void TAppSettings::Load(const QString& localeCurrencySymbol) {
     ImagesFolder = dataDir + QStringLiteral("images/");
     QDir().mkpath(ImagesFolder);
 
-    // An unreadable file gives the defaults, as a missing one does; Save() refuses to
-    // overwrite it.
+    // A file that cannot be read gives the defaults and a message. Save() refuses to write
+    // over it: it would put those defaults in place of whatever the file holds.
     TIniFile ini(SettingsFile());
-    ini.load();
+    QString why;
+    if (!ini.load(&why)) {
+        m_loadProblem = QStringLiteral("The settings file \"%1\" was ignored because %2. Quillon "
+                                       "has started with the default settings and will not "
+                                       "save them over that file.")
+                            .arg(QDir::toNativeSeparators(SettingsFile()), why);
+    }
 
     Signature = ini.readSectionValues(kSignature).join(QStringLiteral("\r\n"));
 
@@ -128,18 +134,27 @@ void TAppSettings::Load(const QString& localeCurrencySymbol) {
 }
 
 bool TAppSettings::Save(QString* error) {
+    if (!m_loadProblem.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The settings were not saved, because the settings file "
+                                    "\"%1\" was ignored when Quillon started.")
+                         .arg(QDir::toNativeSeparators(SettingsFile()));
+        return false;
+    }
     // Start from the file as it is now, so keys written by anyone else since the load survive.
     TIniFile ini(SettingsFile());
-    if (!ini.load(error))
+    QString why;
+    if (!ini.load(&why)) {
+        if (error)
+            *error = QStringLiteral("The settings were not saved, because the settings file "
+                                    "\"%1\" was not read: %2.")
+                         .arg(QDir::toNativeSeparators(SettingsFile()), why);
         return false;
-
-    ini.eraseSectionKeys(kSignature);
-    if (!Signature.isEmpty()) {
-        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-        const QStringList lines = Signature.split(lineBreak);
-        for (int i = 0; i < lines.size(); ++i)
-            ini.writeString(kSignature, QString::number(i), lines[i]);
     }
+
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    ini.setSectionValues(kSignature,
+                         Signature.isEmpty() ? QStringList() : Signature.split(lineBreak));
 
     ini.writeString(kProgram, QStringLiteral("DB"), DatabasePath);
     ini.writeString(kLinkWebsite, QStringLiteral("Text"), LinkWebsiteText);
@@ -160,7 +175,13 @@ bool TAppSettings::Save(QString* error) {
     ini.writeString(kGeneral, QStringLiteral("CheckForUpdates"),
                     CheckForUpdates ? QStringLiteral("1") : QStringLiteral("0"));
 
-    return ini.save(error);
+    if (!ini.save(&why)) {
+        if (error)
+            *error = QStringLiteral("The settings were not saved to \"%1\": %2.")
+                         .arg(QDir::toNativeSeparators(SettingsFile()), why);
+        return false;
+    }
+    return true;
 }
 
 QString TAppSettings::ReportLogoPath() const {

@@ -18,8 +18,11 @@ public:
 
     // Writes the editable values into the settings file as it is on disk now, rewriting their
     // keys in place and leaving every other line alone. False with error when the file could
-    // not be read or written; the file on disk is then unchanged.
+    // not be read or written, or was not read at creation; the file on disk is then unchanged.
     bool Save(QString* error = nullptr);
+    // Why a settings file that is present was not read at creation (the values are then the
+    // defaults), as a message for the user; empty when it was read or there is none.
+    QString LoadProblem() const { return m_loadProblem; }
     QString DataFileVersionText() const; // needs the shared connection
     QString ReportLogoPath() const;
     QString CompanyLogoPath() const;
@@ -61,4 +64,6 @@ public:
 
 private:
     void Load(const QString& localeCurrencySymbol);
+
+    QString m_loadProblem;
 };
