@@ -1,5 +1,6 @@
 #include "documents/trvpdf.h"
 
+#include "documents/pagelayout.h"
 #include "documents/pdfhdr.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -69,54 +70,25 @@ bool TRichViewPDF::Export(const QString& fileName) {
     }
 
     // Lay the document out on the PDF device itself, so text is measured as it will be drawn.
+    // The document stays laid out for these pages but lets go of the device, which ends with
+    // the export.
     QPagedPaintDevice* device = pdf.Device();
-    const double dpiX = device->logicalDpiX();
-    const double dpiY = device->logicalDpiY();
-    const double pageW = pdf.PageWidth() * dpiX / 72.0;
-    const double pageH = pdf.PageHeight() * dpiY / 72.0;
-    const QMarginsF margins(m_margins.left() * dpiX / 25.4, m_margins.top() * dpiY / 25.4,
-                            m_margins.right() * dpiX / 25.4, m_margins.bottom() * dpiY / 25.4);
-    const QSizeF body(qMax(dpiX / 4, pageW - margins.left() - margins.right()),
-                      qMax(dpiY / 4, pageH - margins.top() - margins.bottom()));
-
-    // Every change of margin, page size or paint device lays the document out again, and a
-    // table in full each time. So margin and size are set before the document has a layout (a
-    // document just read has none); once the layout has the device, setting the size again
-    // starts the one layout that counts. The document stays laid out for these pages but lets
-    // go of the device, which ends with the export.
-    m_doc->setDocumentMargin(0);
-    m_doc->setPageSize(body);
-    QAbstractTextDocumentLayout* layout = m_doc->documentLayout();
-    const auto releaseDevice = qScopeGuard([layout] { layout->setPaintDevice(nullptr); });
-    layout->setPaintDevice(device);
-    m_doc->setPageSize(body);
-    const int pages = m_doc->pageCount();
+    const TPageGeometry geometry =
+        TPageGeometry::For(QSizeF(pdf.PageWidth(), pdf.PageHeight()), m_margins,
+                           device->logicalDpiX(), device->logicalDpiY());
+    const auto releaseDevice =
+        qScopeGuard([doc = m_doc.get()] { TPageLayout::ReleaseDevice(doc); });
+    const int pages = TPageLayout::Paginate(m_doc.get(), device, geometry);
 
     int top = -1;
     if (m_createOutlines)
         top = pdf.AddOutline(QStringLiteral("Pages of ") + QFileInfo(pdfName).fileName(), -1, 1);
-
-    QAbstractTextDocumentLayout::PaintContext context;
-    // Printed text is black whatever the desktop's colour scheme.
-    context.palette.setColor(QPalette::Text, Qt::black);
     for (int i = 0; i < pages; ++i) {
         if (i > 0)
             pdf.NewPage();
         if (m_createOutlines)
             pdf.AddOutline(QStringLiteral("Page ") + QString::number(i + 1), top, i + 1);
-        QPainter* painter = pdf.Canvas();
-        painter->save();
-        painter->translate(margins.left(), margins.top());
-        // Only the page's own slice of the document, but across the whole sheet: a table a
-        // little wider than the text keeps its right-hand border, as it does in a word
-        // processor.
-        painter->setClipRect(QRectF(-margins.left(), 0, pageW, body.height()));
-        painter->translate(0, -i * body.height());
-        // Half a device pixel in from the page edges: a line that starts exactly on the
-        // boundary belongs to one page only, and no hidden copy of it lands on the other.
-        context.clip = QRectF(-margins.left(), i * body.height() + 0.5, pageW, body.height() - 1);
-        layout->draw(painter, context);
-        painter->restore();
+        TPageLayout::DrawPage(m_doc.get(), pdf.Canvas(), geometry, i, m_header, m_footer);
     }
 
     if (!pdf.EndDoc()) {

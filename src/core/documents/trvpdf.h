@@ -22,6 +22,11 @@ public:
     QTextDocument* RichView() const { return m_doc.get(); }
     // Replaces the document with a copy of doc (its text, formats and pictures).
     void SetDocument(const QTextDocument& doc);
+    // A header and footer drawn on every page (not owned; null for none).
+    void SetHeaderFooter(QTextDocument* header, QTextDocument* footer) {
+        m_header = header;
+        m_footer = footer;
+    }
 
     // Page size in points (1/72 inch); A4 by default.
     QSizeF PageSize() const { return m_pageSize; }
@@ -48,6 +53,8 @@ public:
 
 private:
     std::unique_ptr<QTextDocument> m_doc;
+    QTextDocument* m_header = nullptr;
+    QTextDocument* m_footer = nullptr;
     QSizeF m_pageSize{595, 842};
     QMarginsF m_margins{20, 20, 20, 20};
     bool m_createOutlines = false;

@@ -1,0 +1,268 @@
+// The document object: one undo history for text, header, footer and page setup, the modified
+// flag a save clears, RTF in and out with the page setup, and pages cut by the same code that
+// exports the PDF.
+
+// The case tables read best with plain string literals.
+#undef QT_NO_CAST_FROM_ASCII
+
+#include "documents/document.h"
+#include "documents/pagelayout.h"
+#include "documents/trvpdf.h"
+#include "pdfreader.h"
+
+#include <QLocale>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QUndoStack>
+
+namespace {
+void type(QTextDocument* doc, const QString& text) {
+    QTextCursor c(doc);
+    c.movePosition(QTextCursor::End);
+    c.insertText(text);
+}
+
+void fillPages(QTextDocument* doc, int paragraphs) {
+    QTextCursor c(doc);
+    for (int i = 0; i < paragraphs; ++i) {
+        if (i > 0)
+            c.insertBlock();
+        c.insertText(QStringLiteral("Paragraph %1 of the letter, long enough to wrap over "
+                                    "more than one line of the page's text width.")
+                         .arg(i + 1));
+        if (i == paragraphs / 2) {
+            c.insertBlock();
+            QTextTable* table = c.insertTable(12, 3);
+            for (int cell = 0; cell < 36; ++cell)
+                table->cellAt(cell / 3, cell % 3)
+                    .firstCursorPosition()
+                    .insertText(QStringLiteral("Cell %1").arg(cell));
+            c.movePosition(QTextCursor::End);
+        }
+    }
+}
+} // namespace
+
+class TestDocument : public QObject {
+    Q_OBJECT
+
+private slots:
+    void modifiedFlag_data();
+    void modifiedFlag();
+    void oneUndoHistory();
+    void rtfKeepsPageSetup_data();
+    void rtfKeepsPageSetup();
+    void failedLoadLeavesTheDocument();
+    void newDocumentPaperFromLocale_data();
+    void newDocumentPaperFromLocale();
+    void pagesAgreeWithThePdf();
+};
+
+void TestDocument::modifiedFlag_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("notices"); // ModifiedChanged emissions
+    QTest::newRow("new document") << QStringList{} << false << 0;
+    QTest::newRow("typing") << QStringList{"type"} << true << 1;
+    QTest::newRow("typing undone") << QStringList{"type", "undo"} << false << 2;
+    QTest::newRow("typing undone and redone") << QStringList{"type", "undo", "redo"} << true << 3;
+    QTest::newRow("saved") << QStringList{"type", "save"} << false << 2;
+    QTest::newRow("undo after saving") << QStringList{"type", "save", "undo"} << true << 3;
+    QTest::newRow("page setup") << QStringList{"landscape"} << true << 1;
+    QTest::newRow("page setup undone") << QStringList{"landscape", "undo"} << false << 2;
+    QTest::newRow("same page setup again") << QStringList{"portrait"} << false << 0;
+    QTest::newRow("marked, as a changed description") << QStringList{"mark"} << true << 1;
+    QTest::newRow("marked, then saved") << QStringList{"mark", "save"} << false << 2;
+    QTest::newRow("typing in the header") << QStringList{"header"} << true << 1;
+    QTest::newRow("footer typed then loaded over") << QStringList{"footer", "load"} << false << 2;
+    QTest::newRow("typing then cleared") << QStringList{"type", "clear"} << false << 2;
+}
+
+void TestDocument::modifiedFlag() {
+    QFETCH(QStringList, steps);
+    QFETCH(bool, modified);
+    QFETCH(int, notices);
+    TDocument doc;
+    QSignalSpy spy(&doc, &TDocument::ModifiedChanged);
+    TDocument source;
+    type(source.TextDocument(), "Stored letter");
+    for (const QString& step : steps) {
+        if (step == "type")
+            type(doc.TextDocument(), "Dear Mrs Holt,");
+        else if (step == "header")
+            type(doc.Header(), "Private and personal");
+        else if (step == "footer")
+            type(doc.Footer(), "Page footer");
+        else if (step == "undo")
+            doc.UndoStack()->undo();
+        else if (step == "redo")
+            doc.UndoStack()->redo();
+        else if (step == "save")
+            doc.SetModified(false);
+        else if (step == "mark")
+            doc.SetModified(true);
+        else if (step == "clear")
+            doc.Clear();
+        else if (step == "load")
+            QVERIFY(doc.LoadRtf(source.ToRtf()));
+        else {
+            TPageSetup page = doc.PageSetup();
+            page.landscape = step == "landscape";
+            doc.SetPageSetup(page);
+        }
+    }
+    QCOMPARE(doc.IsModified(), modified);
+    QCOMPARE(spy.size(), notices);
+}
+
+// Text, header and page setup changes undo and redo in the order they were made.
+void TestDocument::oneUndoHistory() {
+    TDocument doc;
+    type(doc.TextDocument(), "a");
+    TPageSetup page = doc.PageSetup();
+    page.landscape = true;
+    doc.SetPageSetup(page);
+    type(doc.Header(), "h");
+    QTextCursor c(doc.TextDocument());
+    c.movePosition(QTextCursor::End);
+    c.beginEditBlock(); // one command of the editor: one step
+    c.insertBlock();
+    c.insertText("b");
+    c.endEditBlock();
+    QCOMPARE(doc.UndoStack()->count(), 4);
+
+    doc.UndoStack()->undo(); // the second paragraph
+    QCOMPARE(doc.TextDocument()->toPlainText(), QString("a"));
+    doc.UndoStack()->undo(); // the header
+    QVERIFY(doc.Header()->isEmpty());
+    QVERIFY(doc.PageSetup().landscape);
+    doc.UndoStack()->undo(); // the page setup
+    QVERIFY(!doc.PageSetup().landscape);
+    doc.UndoStack()->undo();
+    QVERIFY(doc.TextDocument()->isEmpty());
+    QVERIFY(!doc.IsModified());
+
+    for (int i = 0; i < 4; ++i)
+        doc.UndoStack()->redo();
+    QCOMPARE(doc.TextDocument()->toPlainText(), QString("a\nb"));
+    QCOMPARE(doc.Header()->toPlainText(), QString("h"));
+    QVERIFY(doc.PageSetup().landscape);
+}
+
+void TestDocument::rtfKeepsPageSetup_data() {
+    QTest::addColumn<QSizeF>("paper");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QMarginsF>("margins");
+    QTest::newRow("A4, 20 mm") << QSizeF(210, 297) << false << QMarginsF(20, 20, 20, 20);
+    QTest::newRow("Letter landscape")
+        << QSizeF(215.9, 279.4) << true << QMarginsF(25.4, 19.05, 25.4, 19.05);
+    QTest::newRow("A5, uneven margins") << QSizeF(148, 210) << false << QMarginsF(10, 30, 15, 5);
+}
+
+void TestDocument::rtfKeepsPageSetup() {
+    QFETCH(QSizeF, paper);
+    QFETCH(bool, landscape);
+    QFETCH(QMarginsF, margins);
+    TDocument doc;
+    type(doc.TextDocument(), "Körper des Briefes");
+    doc.SetPageSetup(TPageSetup{paper, landscape, margins});
+    const QByteArray rtf = doc.ToRtf();
+
+    TDocument read;
+    QVERIFY(read.LoadRtf(rtf));
+    QVERIFY(!read.IsModified());
+    QCOMPARE(read.PlainText(), QString("Körper des Briefes"));
+    const TPageSetup& page = read.PageSetup();
+    QCOMPARE(page.landscape, landscape);
+    // Stored in twips: a fiftieth of a millimetre is as close as the file keeps it.
+    QVERIFY2(qAbs(page.paperMm.width() - paper.width()) < 0.02 &&
+                 qAbs(page.paperMm.height() - paper.height()) < 0.02,
+             qPrintable(QString("%1 x %2").arg(page.paperMm.width()).arg(page.paperMm.height())));
+    for (const auto& [got, want] : {std::pair{page.marginsMm.left(), margins.left()},
+                                    {page.marginsMm.top(), margins.top()},
+                                    {page.marginsMm.right(), margins.right()},
+                                    {page.marginsMm.bottom(), margins.bottom()}})
+        QVERIFY2(qAbs(got - want) < 0.02, qPrintable(QString::number(got)));
+    QCOMPARE(read.ToRtf(), rtf);
+}
+
+// A file that cannot be read changes nothing: text, history and modified flag stay.
+void TestDocument::failedLoadLeavesTheDocument() {
+    TDocument doc;
+    type(doc.TextDocument(), "Unsaved typing");
+    for (const QByteArray& bad : {QByteArray(), QByteArray("Dear Sir"), QByteArray("{\\rt")}) {
+        QString error;
+        QVERIFY(!doc.LoadRtf(bad, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(doc.TextDocument()->toPlainText(), QString("Unsaved typing"));
+        QVERIFY(doc.IsModified());
+        QCOMPARE(doc.UndoStack()->count(), 1);
+    }
+}
+
+void TestDocument::newDocumentPaperFromLocale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QSizeF>("paper");
+    QTest::newRow("United States") << "en_US" << QSizeF(215.9, 279.4);
+    QTest::newRow("Canada") << "fr_CA" << QSizeF(215.9, 279.4);
+    QTest::newRow("United Kingdom") << "en_GB" << QSizeF(210, 297);
+    QTest::newRow("Germany") << "de_DE" << QSizeF(210, 297);
+}
+
+void TestDocument::newDocumentPaperFromLocale() {
+    QFETCH(QString, locale);
+    QFETCH(QSizeF, paper);
+    QCOMPARE(TPageSetup::ForLocale(QLocale(locale)).paperMm, paper);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    QCOMPARE(TDocument().PageSetup().paperMm, paper);
+    QLocale::setDefault(before);
+}
+
+// The document cut into pages on a PDF device gives the pages the PDF export writes, and the
+// header and footer stand on every one of them.
+void TestDocument::pagesAgreeWithThePdf() {
+    QTemporaryDir dir;
+    TDocument doc;
+    doc.SetPageSetup(TPageSetup{QSizeF(210, 297), false, QMarginsF(20, 20, 20, 20)});
+    fillPages(doc.TextDocument(), 150);
+    type(doc.Header(), "Private and personal");
+    type(doc.Footer(), "Harbour Street Practice");
+
+    QPdfWriter probe(dir.filePath("probe.pdf"));
+    probe.setResolution(1200);
+    const int pages = doc.Paginate(&probe);
+    QVERIFY(pages >= 3);
+
+    TRichViewPDF exporter;
+    exporter.SetDocument(*doc.TextDocument());
+    exporter.SetHeaderFooter(doc.Header(), doc.Footer());
+    exporter.SetPageSize(QSizeF(210 * 72 / 25.4, 297 * 72 / 25.4));
+    QVERIFY(exporter.Export(dir.filePath("letter.pdf")));
+    QCOMPARE(exporter.PageCount(), pages);
+    QCOMPARE(ReadPdfFacts(dir.filePath("letter.pdf")).pages, pages);
+    doc.ReleaseDevice();
+
+    const QString tool = QStandardPaths::findExecutable("pdftotext");
+    if (tool.isEmpty())
+        QSKIP("pdftotext is not installed; the page texts are not checked");
+    for (int page = 1; page <= pages; ++page) {
+        QProcess p;
+        p.start(tool, {"-f", QString::number(page), "-l", QString::number(page),
+                       dir.filePath("letter.pdf"), "-"});
+        QVERIFY(p.waitForFinished(20000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(text.contains("Private and personal"), qPrintable(text.left(200)));
+        QVERIFY2(text.contains("Harbour Street Practice"), qPrintable(text.left(200)));
+    }
+}
+
+QTEST_MAIN(TestDocument)
+#include "tst_document.moc"
