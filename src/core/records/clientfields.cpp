@@ -17,10 +17,18 @@ QList<TClientField> makeFields() {
     const QString contact = tr("Contact information");
     const QString other = tr("Other");
     const QString notes = tr("Notes");
+    // The merge-field menu names a field as the advanced search does, unless given its own.
     auto field = [](const char* column, const QString& group, const QString& caption,
-                    const QString& searchCaption, K kind, int length, int otherIndex = 0) {
-        return TClientField{
-            QString::fromLatin1(column), group, caption, searchCaption, kind, length, otherIndex};
+                    const QString& searchCaption, K kind, int length, int otherIndex = 0,
+                    const QString& mergeCaption = QString()) {
+        return TClientField{QString::fromLatin1(column),
+                            group,
+                            caption,
+                            searchCaption,
+                            mergeCaption.isEmpty() ? searchCaption : mergeCaption,
+                            kind,
+                            length,
+                            otherIndex};
     };
     return {
         field("ledtCompanyName", client, tr("Company name:"), tr("Company name"), K::SingleLine,
@@ -29,7 +37,7 @@ QList<TClientField> makeFields() {
         field("ledtPrimaryContact", contact, tr("Primary contact"), tr("Primary contact"),
               K::SingleLine, kFieldLength),
         field("ledtPosition", contact, tr("Position/other"), tr("Position/other"), K::SingleLine,
-              kFieldLength),
+              kFieldLength, 0, tr("Position")),
         field("ledtOffice", contact, tr("Office number"), tr("Office tel"), K::SingleLine,
               kFieldLength),
         field("ledtEmail", contact, tr("Primary email"), tr("Email"), K::SingleLine, kFieldLength),
@@ -113,6 +121,12 @@ QString SearchCaption(const TClientField& field, const QStringList& otherNames) 
     if (field.otherIndex > 0)
         return OtherCaption(field.otherIndex, otherNames.value(field.otherIndex - 1));
     return field.searchCaption;
+}
+
+QString MergeCaption(const TClientField& field, const QStringList& otherNames) {
+    if (field.otherIndex > 0)
+        return OtherCaption(field.otherIndex, otherNames.value(field.otherIndex - 1));
+    return field.mergeCaption;
 }
 
 } // namespace TClientFields

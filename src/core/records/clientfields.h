@@ -14,6 +14,7 @@ struct TClientField {
     QString group;         // the details page group box the field sits in
     QString caption;       // label on the details page (empty: the group box is its label)
     QString searchCaption; // name in the advanced search's field list
+    QString mergeCaption;  // name in the document editor's "Merge field" menu and box
     Kind kind = Kind::SingleLine;
     int maxLength = 0;  // the most the user may type, in characters; 0 = no limit
     int otherIndex = 0; // 1..3 for the free fields whose names the user chooses, else 0
@@ -41,6 +42,7 @@ QString OtherCaption(int otherIndex, const QString& configuredName);
 QString PageCaption(const TClientField& field, const QStringList& otherNames);
 QString SheetLabel(const TClientField& field, const QStringList& otherNames);
 QString SearchCaption(const TClientField& field, const QStringList& otherNames);
+QString MergeCaption(const TClientField& field, const QStringList& otherNames);
 
 // The longest caption read from the settings that a label shows whole.
 constexpr int MaxConfiguredCaption = 60;
