@@ -7,6 +7,7 @@
 
 #include "data/ocontrol.h"
 #include "data/storedtext.h"
+#include "documents/document.h"
 #include "documents/mergefields.h"
 #include "fakecontrols.h"
 #include "records/clientfields.h"
@@ -15,6 +16,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUndoStack>
 
 Q_DECLARE_METATYPE(TInsertEntry)
 
@@ -31,6 +33,7 @@ private slots:
     void insertTextKeepsFormats();
     void replacingABoldWordStaysBold();
     void eachInsertionIsItsOwnUndoStep();
+    void insertionIsOneStepOfTheEditorsDocument();
     void formatDate_data();
     void formatDate();
     void formatTime_data();
@@ -231,6 +234,20 @@ void TestMergeFields::eachInsertionIsItsOwnUndoStep() {
     TMergeFields::InsertText(cursor, QString());
     QVERIFY(!doc.isUndoAvailable());
     QVERIFY(!doc.isModified());
+}
+
+void TestMergeFields::insertionIsOneStepOfTheEditorsDocument() {
+    // The editor's undo history (text, header, footer and page setup together) gets one entry
+    // for a multi-line value, and the document counts as changed.
+    TDocument document;
+    document.SetModified(false);
+    QTextCursor cursor(document.TextDocument());
+    TMergeFields::InsertText(cursor, QStringLiteral("1 High St\r\nLeeds\r\nLS1 1AA"));
+    QCOMPARE(document.UndoStack()->count(), 1);
+    QVERIFY(document.IsModified());
+    document.UndoStack()->undo();
+    QCOMPARE(document.TextDocument()->toPlainText(), QString());
+    QVERIFY(!document.IsModified());
 }
 
 void TestMergeFields::formatDate_data() {
