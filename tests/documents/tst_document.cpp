@@ -59,6 +59,8 @@ private slots:
     void oneUndoHistory();
     void rtfKeepsPageSetup_data();
     void rtfKeepsPageSetup();
+    void rtfKeepsHeaderAndFooter_data();
+    void rtfKeepsHeaderAndFooter();
     void failedLoadLeavesTheDocument();
     void newDocumentPaperFromLocale_data();
     void newDocumentPaperFromLocale();
@@ -190,6 +192,44 @@ void TestDocument::rtfKeepsPageSetup() {
                                     {page.marginsMm.right(), margins.right()},
                                     {page.marginsMm.bottom(), margins.bottom()}})
         QVERIFY2(qAbs(got - want) < 0.02, qPrintable(QString::number(got)));
+    QCOMPARE(read.ToRtf(), rtf);
+}
+
+void TestDocument::rtfKeepsHeaderAndFooter_data() {
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("footer");
+    QTest::newRow("both") << "Holt & Partner \u00b7 Solicitors"
+                          << "Ref. 2024/17\tPage 1";
+    QTest::newRow("header only") << "Private and personal"
+                                 << "";
+    QTest::newRow("footer only") << ""
+                                 << "Registered in England";
+    QTest::newRow("neither") << ""
+                             << "";
+}
+
+// Header and footer are saved with the text and come back in their own documents; a file
+// without them leaves none of the previous document's behind.
+void TestDocument::rtfKeepsHeaderAndFooter() {
+    QFETCH(QString, header);
+    QFETCH(QString, footer);
+    TDocument doc;
+    type(doc.TextDocument(), "Dear Mrs Holt,");
+    type(doc.Header(), header);
+    type(doc.Footer(), footer);
+    const QByteArray rtf = doc.ToRtf();
+
+    TDocument read;
+    type(read.Header(), "Previous letter's header");
+    type(read.Footer(), "Previous letter's footer");
+    QVERIFY(read.LoadRtf(rtf));
+    QCOMPARE(read.PlainText(), QString("Dear Mrs Holt,"));
+    QCOMPARE(read.Header()->toPlainText(), header);
+    QCOMPARE(read.Footer()->toPlainText(), footer);
+    // Loading is no edit: nothing to undo, nothing unsaved.
+    QVERIFY(!read.IsModified());
+    QCOMPARE(read.UndoStack()->count(), 0);
+    QVERIFY(!read.Header()->isUndoAvailable());
     QCOMPARE(read.ToRtf(), rtf);
 }
 

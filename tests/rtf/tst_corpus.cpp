@@ -70,10 +70,11 @@ private slots:
     void readsLikeReference() {
         QFETCH(QString, path);
         const QString full = CorpusDir() + QLatin1Char('/') + path;
-        QTextDocument doc;
+        // Read with its header and footer, whose text must stay out of the body.
+        QTextDocument doc, header, footer;
         QElapsedTimer timer;
         timer.start();
-        const TRtfReadResult r = TRtfReader::ReadFile(full, &doc);
+        const TRtfReadResult r = TRtfReader::ReadFile(full, &doc, {&header, &footer});
         // A generous bound that only a hang or runaway work would break.
         QVERIFY2(timer.elapsed() < 20000, "reading took far too long");
         const QString ours = NormaliseText(DocumentTextWithMarkers(&doc));

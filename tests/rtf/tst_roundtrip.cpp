@@ -87,6 +87,10 @@ private slots:
     void pageSetup();
     void formatsSurvive();
     void picturesSurvive();
+    void headerAndFooter_data();
+    void headerAndFooter();
+    void readBands_data();
+    void readBands();
 };
 
 void TestRoundTrip::initTestCase() {
@@ -472,6 +476,189 @@ void TestRoundTrip::picturesSurvive() {
         image = QImage::fromData(res.toByteArray());
     QCOMPARE(image.size(), QSize(16, 8));
     QCOMPARE(image.pixelColor(2, 2), QColor(Qt::yellow));
+#endif
+}
+
+void TestRoundTrip::headerAndFooter_data() {
+    QTest::addColumn<Builder>("header");
+    QTest::addColumn<Builder>("footer");
+    const Builder none([](QTextDocument*) {});
+    const Builder letterhead([](QTextDocument* d) {
+        QImage logo(24, 12, QImage::Format_RGB32);
+        logo.fill(QColor(200, 30, 30));
+        d->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("logo.png")), logo);
+        QTextCursor c(d);
+        QTextImageFormat picture;
+        picture.setName(QStringLiteral("logo.png"));
+        picture.setWidth(48);
+        picture.setHeight(24);
+        c.insertImage(picture);
+        QTextCharFormat name;
+        name.setFontWeight(QFont::Bold);
+        name.setForeground(QColor(0, 70, 140)); // a colour the body does not use
+        c.insertText(QStringLiteral(" Holt & Partner"), name);
+        QTextBlockFormat right;
+        right.setAlignment(Qt::AlignRight);
+        c.insertBlock(right, QTextCharFormat());
+        c.insertText(QStringLiteral("12 Mill Lane · Kendal"));
+    });
+    const Builder pageLine([](QTextDocument* d) {
+        QTextBlockFormat f;
+        f.setTabPositions({QTextOption::Tab(600, QTextOption::RightTab)});
+        QTextCursor c(d);
+        c.setBlockFormat(f);
+        QTextCharFormat small;
+        small.setFontPointSize(8);
+        small.setFontFamilies({QStringLiteral("Liberation Mono")}); // a font only it uses
+        c.insertText(QStringLiteral("Ref. 2024/17\tPage 1 of 2"), small);
+    });
+    QTest::newRow("header with text and a picture") << letterhead << none;
+    QTest::newRow("footer with a page line") << none << pageLine;
+    QTest::newRow("both") << letterhead << pageLine;
+    QTest::newRow("header absent") << none << none;
+}
+
+// Header and footer are written with the body and read back into their own documents, with
+// the body's font and colour tables; the body keeps none of their text.
+void TestRoundTrip::headerAndFooter() {
+#if HAVE_RTF_READER
+    QFETCH(Builder, header);
+    QFETCH(Builder, footer);
+    QTextDocument body, head, foot;
+    BuildSampleDocument(&body);
+    header(&head);
+    footer(&foot);
+    const QByteArray rtf = TRtfWriter::Write(body, {}, {&head, &foot});
+    QCOMPARE(rtf.contains("{\\header"), !head.isEmpty());
+    QCOMPARE(rtf.contains("{\\footer"), !foot.isEmpty());
+
+    QTextDocument readBody, readHead, readFoot;
+    // Left from an earlier document: reading replaces it, with nothing when the file has none.
+    readHead.setPlainText(QStringLiteral("stale header"));
+    readFoot.setPlainText(QStringLiteral("stale footer"));
+    QVERIFY(TRtfReader::Read(rtf, &readBody, {&readHead, &readFoot}).ok);
+    QCOMPARE(DocumentPlainText(readBody), DocumentPlainText(body));
+    QCOMPARE(DocumentPlainText(readHead), DocumentPlainText(head));
+    QCOMPARE(DocumentPlainText(readFoot), DocumentPlainText(foot));
+    for (auto [read, written] : {std::pair{&readHead, &head}, {&readFoot, &foot}}) {
+        Shape a, b;
+        shapeOf(written->rootFrame(), a);
+        shapeOf(read->rootFrame(), b);
+        QCOMPARE(b.images, a.images);
+        QCOMPARE(read->blockCount(), written->blockCount());
+        QVERIFY(!read->isUndoAvailable());
+    }
+    // Colours and fonts of the bands are the file's own, not another entry's of the table.
+    if (!head.isEmpty()) {
+        const QTextBlock first = readHead.firstBlock();
+        bool sawName = false;
+        for (auto it = first.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isImageFormat()) {
+                const QVariant res =
+                    readHead.resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name()));
+                QCOMPARE(res.value<QImage>().pixelColor(3, 3), QColor(200, 30, 30));
+            } else if (it.fragment().text().contains(QStringLiteral("Holt"))) {
+                sawName = true;
+                QCOMPARE(f.foreground().color(), QColor(0, 70, 140));
+                QCOMPARE(f.fontWeight(), int(QFont::Bold));
+            }
+        }
+        QVERIFY(sawName);
+        QVERIFY(readHead.lastBlock().blockFormat().alignment() & Qt::AlignRight);
+    }
+    if (!foot.isEmpty()) {
+        const QTextBlock line = readFoot.firstBlock();
+        QCOMPARE(line.blockFormat().tabPositions().size(), 1);
+        const QTextCharFormat f = line.begin().fragment().charFormat();
+        QCOMPARE(f.font().family(), QStringLiteral("Liberation Mono"));
+        QCOMPARE(f.fontPointSize(), 8.0);
+    }
+
+    // Without documents for them the reader leaves header and footer out, as before.
+    QTextDocument bodyOnly;
+    QVERIFY(TRtfReader::Read(rtf, &bodyOnly).ok);
+    QCOMPARE(DocumentPlainText(bodyOnly), DocumentPlainText(body));
+
+    const QByteArray again = TRtfWriter::Write(readBody, {}, {&readHead, &readFoot});
+    QCOMPARE(again, rtf);
+#endif
+}
+
+void TestRoundTrip::readBands_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("footer");
+    // As Word writes a letter: the default header and footer are \headerr and \footerr, the
+    // first page has its own; a field gives the page number.
+    QTest::newRow("Word letter")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}"
+                      "{\\f1\\fswiss Arial;}}{\\colortbl;\\red0\\green0\\blue0;\\red31\\green73"
+                      "\\blue125;}\\paperw11906\\paperh16838\\margl1417\\margr1417\\titlepg"
+                      "\\sectd\\ltrsect\\headery708\\footery708\\titlepg"
+                      "{\\headerr \\ltrpar\\pard\\plain\\qr\\f1\\fs20\\cf2 Holt & Partner"
+                      "\\par\\pard\\plain\\qr\\f1\\fs16 Solicitors\\par}"
+                      "{\\footerr \\ltrpar\\pard\\plain\\qc\\f1\\fs16 Page {\\field{\\*\\fldinst"
+                      "{ PAGE }}{\\fldrslt{3}}}\\par}"
+                      "{\\headerf \\pard\\plain First page letterhead\\par}"
+                      "{\\footerf \\pard\\plain First page footer\\par}"
+                      "{\\headerl \\pard\\plain Left page\\par}"
+                      "\\pard\\plain\\f0\\fs24 Dear Mrs Holt,\\par Thank you.\\par}")
+        << "Dear Mrs Holt,\nThank you."
+        << "Holt & Partner\nSolicitors"
+        << "Page 3";
+    QTest::newRow("header wins over headerr")
+        << QByteArray(
+               "{\\rtf1{\\headerr right}{\\header main}{\\footer foot}{\\footerr other}body\\par}")
+        << "body"
+        << "main"
+        << "foot";
+    QTest::newRow("the first section's header only")
+        << QByteArray("{\\rtf1{\\header one}a\\sect\\sectd{\\header two}b\\par}") << "a\nb"
+        << "one"
+        << "";
+    QTest::newRow("header absent") << QByteArray("{\\rtf1\\sectd body text\\par}") << "body text"
+                                   << ""
+                                   << "";
+    // Damaged files: a band never closed ends with the file, one inside another is not read.
+    QTest::newRow("unclosed header")
+        << QByteArray("{\\rtf1 body\\par{\\header open to the end") << "body"
+        << "open to the end"
+        << "";
+    QTest::newRow("footer inside the header")
+        << QByteArray("{\\rtf1{\\header top{\\footer inner} end}body}") << "body"
+        << "top end"
+        << "";
+    QTest::newRow("header in a table cell")
+        << QByteArray("{\\rtf1 before\\par\\trowd\\cellx2000\\pard\\intbl a{\\header h}"
+                      "\\cell\\row\\pard after\\par}")
+        << "before\na\nafter"
+        << "h"
+        << "";
+    QTest::newRow("table in the header")
+        << QByteArray("{\\rtf1{\\header\\trowd\\cellx2000\\cellx4000\\pard\\intbl x\\cell y"
+                      "\\cell\\row}body\\par}")
+        << "body"
+        << "x\ty"
+        << "";
+}
+
+// Headers and footers as other programs write them.
+void TestRoundTrip::readBands() {
+#if HAVE_RTF_READER
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, body);
+    QFETCH(QString, header);
+    QFETCH(QString, footer);
+    QTextDocument doc, head, foot;
+    QVERIFY(TRtfReader::Read(rtf, &doc, {&head, &foot}).ok);
+    auto lines = [](const QTextDocument& d) {
+        return DocumentPlainText(d).replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed();
+    };
+    QCOMPARE(lines(doc), body);
+    QCOMPARE(lines(head), header);
+    QCOMPARE(lines(foot), footer);
 #endif
 }
 

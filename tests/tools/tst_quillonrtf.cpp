@@ -63,9 +63,11 @@ private:
 void TestQuillonRtf::initTestCase() {
     if (!QFile::exists(kTool))
         QSKIP("quillon-rtf is not built (it needs the RTF reader)");
-    QTextDocument doc;
+    QTextDocument doc, header, footer;
     buildLetter(&doc);
-    m_letterRtf = TRtfWriter::Write(doc);
+    header.setPlainText(QStringLiteral("Holt & Partner, Solicitors"));
+    footer.setPlainText(QStringLiteral("Registered in England"));
+    m_letterRtf = TRtfWriter::Write(doc, {}, {&header, &footer});
     m_letterText = DocumentPlainText(doc);
     m_letter = m_dir.filePath(QStringLiteral("letter.rtf"));
     QFile f(m_letter);
@@ -116,7 +118,8 @@ void TestQuillonRtf::conversions() {
     QCOMPARE(r.status, 0);
     QFile again(rtf);
     QVERIFY(again.open(QIODevice::ReadOnly));
-    QCOMPARE(again.readAll(), m_letterRtf); // our own RTF comes back byte for byte
+    // Our own RTF comes back byte for byte, header and footer too.
+    QCOMPARE(again.readAll(), m_letterRtf);
 
     const QString html = m_dir.filePath(QStringLiteral("letter.html"));
     r = run({QStringLiteral("html"), m_letter, html});

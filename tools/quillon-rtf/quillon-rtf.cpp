@@ -78,7 +78,8 @@ int main(int argc, char* argv[]) {
 
     TRichViewPDF exporter; // owns the document, so a PDF needs no copy of it
     QTextDocument* doc = exporter.RichView();
-    const TRtfReadResult read = TRtfReader::ReadFile(in, doc);
+    QTextDocument header, footer;
+    const TRtfReadResult read = TRtfReader::ReadFile(in, doc, {&header, &footer});
     if (!read.ok)
         return fail(QStringLiteral("cannot read %1: %2").arg(in, read.error));
     const TRtfPageSetup page = pageSetupOf(read);
@@ -93,7 +94,9 @@ int main(int argc, char* argv[]) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (command == QLatin1String("rtf"))
-        return writeFile(out, TRtfWriter::Write(*doc, page), &error) ? 0 : fail(error);
+        return writeFile(out, TRtfWriter::Write(*doc, page, {&header, &footer}), &error)
+                   ? 0
+                   : fail(error);
     if (command == QLatin1String("html"))
         return writeFile(out, DocumentHtml(*doc).toUtf8(), &error) ? 0 : fail(error);
 
@@ -101,6 +104,8 @@ int main(int argc, char* argv[]) {
     exporter.SetPageSize(page.paperSizeMm * kPointsPerMm);
     exporter.SetMargins(page.marginsMm);
     exporter.SetCreateOutlines(true);
+    exporter.SetHeaderFooter(header.isEmpty() ? nullptr : &header,
+                             footer.isEmpty() ? nullptr : &footer);
     if (!exporter.Export(out))
         return fail(exporter.ErrorString());
     if (exporter.OutputFileName().isEmpty())

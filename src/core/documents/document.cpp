@@ -150,14 +150,12 @@ void TDocument::Clear() {
 bool TDocument::LoadRtf(const QByteArray& rtf, QString* error) {
     // The reader refuses what is not RTF before it touches the document, and reads without
     // adding undo steps; the history then starts afresh.
-    const TRtfReadResult result = TRtfReader::Read(rtf, m_text);
+    const TRtfReadResult result = TRtfReader::Read(rtf, m_text, {m_header, m_footer});
     if (!result.ok) {
         if (error)
             *error = result.error;
         return false;
     }
-    m_header->clear();
-    m_footer->clear();
     m_page = TPageSetup::FromSheet(result.paperSizeMm, result.marginsMm);
     m_undo->clear();
     m_pageCount = 0;
@@ -171,7 +169,7 @@ QByteArray TDocument::ToRtf() const {
     TRtfPageSetup page;
     page.paperSizeMm = m_page.SheetMm();
     page.marginsMm = m_page.marginsMm;
-    return TRtfWriter::Write(*m_text, page);
+    return TRtfWriter::Write(*m_text, page, {m_header, m_footer});
 }
 
 QString TDocument::PlainText() const {

@@ -57,11 +57,11 @@ public:
 
     // Empties text, header and footer and the undo history; the page setup stays.
     void Clear();
-    // Replaces the document with the RTF in rtf: its text and its page setup. On failure
-    // (error set) the document is left as it was. The undo history starts afresh and the
+    // Replaces the document with the RTF in rtf: its text, header, footer and page setup. On
+    // failure (error set) the document is left as it was. The undo history starts afresh and the
     // document is unmodified.
     bool LoadRtf(const QByteArray& rtf, QString* error = nullptr);
-    // The document as RTF, with its page setup.
+    // The document as RTF, with its header, footer and page setup.
     QByteArray ToRtf() const;
     // The text alone, lines separated by CR LF, for searching.
     QString PlainText() const;

@@ -70,8 +70,14 @@ QTextListFormat::Style StyleFor(TRtfListKind kind, QChar bullet) {
 
 } // namespace
 
-TRtfParser::TRtfParser(const QByteArray& rtf, QTextDocument* doc)
-    : m_data(rtf), m_doc(doc), m_tables(&m_cursor) {}
+TRtfParser::TRtfParser(const QByteArray& rtf, QTextDocument* doc, const TRtfBands& bands)
+    : m_data(rtf), m_doc(doc), m_tables(&m_cursor), m_bands(bands) {
+    // A band that is the body itself, or both bands in one document, would mix their texts.
+    if (m_bands.header == doc)
+        m_bands.header = nullptr;
+    if (m_bands.footer == doc || m_bands.footer == m_bands.header)
+        m_bands.footer = nullptr;
+}
 
 TRtfParser::~TRtfParser() = default;
 
@@ -89,14 +95,17 @@ TRtfReadResult TRtfParser::run() {
         return result;
     }
 
-    const bool undo = m_doc->isUndoRedoEnabled();
-    m_doc->setUndoRedoEnabled(false);
-    m_doc->clear();
-    m_cursor = QTextCursor(m_doc);
-    // One edit block: the document tells its layout about the changes once, at the end,
-    // instead of laying out text after every insertion.
-    QTextCursor editBlock(m_doc);
-    editBlock.beginEditBlock();
+    // Bands the file turns out not to have are empty, as the body is before it is read.
+    for (QTextDocument* band : {m_bands.header, m_bands.footer}) {
+        if (band) {
+            const bool undo = band->isUndoRedoEnabled();
+            band->setUndoRedoEnabled(false);
+            band->clear();
+            band->setUndoRedoEnabled(undo);
+            band->setModified(false);
+        }
+    }
+    beginOutput(m_doc);
     m_stack.reserve(64);
     m_stack.push_back(Group());
 
@@ -203,6 +212,38 @@ TRtfReadResult TRtfParser::run() {
     // End of input, balanced or not: finish what is open.
     while (m_stack.size() > 1)
         closeGroup();
+    finishOutput();
+
+    result.ok = true;
+    // What the file does not name is RTF's default, as Word and LibreOffice lay it out: Letter
+    // paper, never the page a caller would otherwise assume.
+    const int w = m_paperW > 0 ? m_paperW : 12240;
+    const int h = m_paperH > 0 ? m_paperH : 15840;
+    result.paperSizeMm = QSizeF(Mm(w), Mm(h));
+    int m[4];
+    const int defaults[4] = {1800, 1440, 1800, 1440};
+    for (int i = 0; i < 4; ++i)
+        m[i] =
+            m_margin[i] > 0 ? m_margin[i] : (m_sectMargin[i] > 0 ? m_sectMargin[i] : defaults[i]);
+    result.marginsMm = QMarginsF(Mm(m[0]), Mm(m[1]), Mm(m[2]), Mm(m[3]));
+    return result;
+}
+
+void TRtfParser::beginOutput(QTextDocument* doc) {
+    m_doc = doc;
+    m_undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    doc->clear();
+    m_cursor = QTextCursor(doc);
+    // One edit block: the document tells its layout about the changes once, at the end,
+    // instead of laying out text after every insertion.
+    m_editBlock = QTextCursor(doc);
+    m_editBlock.beginEditBlock();
+}
+
+// Ends the document text is going into: the body at the end of input, or a header or footer
+// when its group closes.
+void TRtfParser::finishOutput() {
     flushText();
     if (m_blockHasContent || m_cursor.block().length() > 1) {
         finishParagraph(false);
@@ -213,7 +254,8 @@ TRtfReadResult TRtfParser::run() {
     }
     m_tables.finish();
     addDecodedPictures();
-    editBlock.endEditBlock();
+    m_editBlock.endEditBlock();
+    m_editBlock = QTextCursor();
     // The final \par leaves an empty paragraph no writer meant as content.
     QTextCursor last(m_doc);
     last.movePosition(QTextCursor::End);
@@ -236,27 +278,69 @@ TRtfReadResult TRtfParser::run() {
         base.setPointSizeF((normal != m_styles.cend() ? normal->ch.halfPoints : 24) / 2.0);
         m_doc->setDefaultFont(base);
     }
-    if (m_background.isValid()) {
+    if (m_inBand == NoBand && m_background.isValid()) {
         QTextFrameFormat ff = m_doc->rootFrame()->frameFormat();
         ff.setBackground(m_background);
         m_doc->rootFrame()->setFrameFormat(ff);
     }
-    m_doc->setUndoRedoEnabled(undo);
+    m_doc->setUndoRedoEnabled(m_undo);
     m_doc->setModified(false);
+}
 
-    result.ok = true;
-    // What the file does not name is RTF's default, as Word and LibreOffice lay it out: Letter
-    // paper, never the page a caller would otherwise assume.
-    const int w = m_paperW > 0 ? m_paperW : 12240;
-    const int h = m_paperH > 0 ? m_paperH : 15840;
-    result.paperSizeMm = QSizeF(Mm(w), Mm(h));
-    int m[4];
-    const int defaults[4] = {1800, 1440, 1800, 1440};
-    for (int i = 0; i < 4; ++i)
-        m[i] =
-            m_margin[i] > 0 ? m_margin[i] : (m_sectMargin[i] > 0 ? m_sectMargin[i] : defaults[i]);
-    result.marginsMm = QMarginsF(Mm(m[0]), Mm(m[1]), Mm(m[2]), Mm(m[3]));
-    return result;
+void TRtfParser::swapOutput(Output& other) {
+    std::swap(m_doc, other.doc);
+    std::swap(m_cursor, other.cursor);
+    std::swap(m_editBlock, other.editBlock);
+    std::swap(m_undo, other.undo);
+    std::swap(m_tables, other.tables);
+    std::swap(m_rowDef, other.rowDef);
+    std::swap(m_blockHasContent, other.blockHasContent);
+    std::swap(m_breakNext, other.breakNext);
+    std::swap(m_textLists, other.textLists);
+    std::swap(m_oldList, other.oldList);
+    std::swap(m_oldListKind, other.oldListKind);
+    std::swap(m_oldListBefore, other.oldListBefore);
+    std::swap(m_oldListAfter, other.oldListAfter);
+    std::swap(m_pendingPictures, other.pendingPictures);
+    std::swap(m_pictureNames, other.pictureNames);
+    // What was remembered about formats and paragraphs belongs to the other document.
+    m_blockFmtValid = false;
+    m_marksKnown = false;
+}
+
+// Starts reading a header or footer group into its document, when one is given for it and
+// this group is the band's main text of the first section. False: the group is skipped.
+bool TRtfParser::beginBand(TRtfKw kw) {
+    const bool header = kw == TRtfKw::k_header || kw == TRtfKw::k_headerr;
+    const bool footer = kw == TRtfKw::k_footer || kw == TRtfKw::k_footerr;
+    if (!header && !footer)
+        return false; // first-page and left-page variants
+    const Band band = header ? HeaderBand : FooterBand;
+    QTextDocument* target = header ? m_bands.header : m_bands.footer;
+    const int rank = (kw == TRtfKw::k_header || kw == TRtfKw::k_footer) ? 2 : 1;
+    // Only from the body: never inside another band, a field, or a group of another kind.
+    if (!target || m_inBand != NoBand || top().dest != Dest::Text || !m_fields.empty() ||
+        rank <= m_bandRank[band])
+        return false;
+    flushText(); // the body's text so far goes to the body
+    m_bandRank[band] = rank;
+    m_bodyOutput = std::make_unique<Output>(&m_cursor);
+    swapOutput(*m_bodyOutput);
+    beginOutput(target);
+    m_inBand = band;
+    Group& g = top();
+    g.destOwner = true;
+    g.band = band;
+    g.para = TRtfParaProps(); // the band's paragraphs continue no table or list of the body
+    return true;
+}
+
+// Called with the band's group still on top: its last paragraph ends in the band's formats.
+void TRtfParser::endBand() {
+    finishOutput();
+    swapOutput(*m_bodyOutput);
+    m_bodyOutput.reset();
+    m_inBand = NoBand;
 }
 
 void TRtfParser::openGroup() {
@@ -274,6 +358,7 @@ void TRtfParser::openGroup() {
     Group& g = m_stack.back();
     g.field = false;
     g.destOwner = false;
+    g.band = NoBand;
     if (!entry)
         return;
     switch (g.dest) {
@@ -309,6 +394,8 @@ void TRtfParser::closeGroup() {
     }
     if (m_stack.size() <= 1)
         return; // a stray closing brace
+    if (m_stack.back().band != NoBand)
+        endBand();
     const Group closing = std::move(m_stack.back());
     m_stack.pop_back();
     // What follows the document's closing brace is not part of it.

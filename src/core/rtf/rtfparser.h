@@ -26,7 +26,7 @@ class QTextDocument;
 // into runs and inserted a run at a time.
 class TRtfParser {
 public:
-    TRtfParser(const QByteArray& rtf, QTextDocument* doc);
+    TRtfParser(const QByteArray& rtf, QTextDocument* doc, const TRtfBands& bands = {});
     ~TRtfParser();
     TRtfReadResult run();
 
@@ -64,6 +64,7 @@ private:
         int uc = 1;
         bool field = false;
         bool destOwner = false; // a destination word started here
+        quint8 band = 0;        // a header or footer read to its document started here
     };
     struct ListLevel {
         TRtfListKind kind = TRtfListKind::Decimal;
@@ -85,7 +86,39 @@ private:
         int nibble = -1;
     };
 
+    // Pictures being decoded on the thread pool, added to the document when reading ends.
+    struct PendingPicture {
+        QString name;
+        QByteArray data;
+        std::future<QImage> image;
+    };
+    // What belongs to the document text is going into: the body's is kept aside here while a
+    // header or footer is read into its own document.
+    struct Output {
+        explicit Output(QTextCursor* cursor) : tables(cursor) {}
+        QTextDocument* doc = nullptr;
+        QTextCursor cursor;
+        QTextCursor editBlock;
+        bool undo = false;
+        TRtfTableBuilder tables;
+        TRtfRowDef rowDef;
+        bool blockHasContent = false;
+        bool breakNext = false;
+        QHash<quint64, QPointer<QTextList>> textLists;
+        QPointer<QTextList> oldList;
+        TRtfListKind oldListKind = TRtfListKind::None;
+        QString oldListBefore, oldListAfter;
+        std::vector<PendingPicture> pendingPictures;
+        QSet<QString> pictureNames;
+    };
+    enum Band : quint8 { NoBand = 0, HeaderBand = 1, FooterBand = 2 };
+
     Group& top() { return m_stack.back(); }
+    void beginOutput(QTextDocument* doc);
+    void finishOutput();
+    void swapOutput(Output& other);
+    bool beginBand(TRtfKw kw);
+    void endBand();
     void openGroup();
     void closeGroup();
     void endDestination(const Group& closing);
@@ -116,7 +149,15 @@ private:
     const QByteArray& m_data;
     QTextDocument* m_doc;
     QTextCursor m_cursor;
+    QTextCursor m_editBlock; // the edit block the document is read in
+    bool m_undo = false;     // whether the document had its undo history on
     TRtfTableBuilder m_tables;
+    // The header and footer documents, what filled each so far (0 nothing, 1 \headerr or
+    // \footerr, 2 \header or \footer), and the body's output while one is read.
+    TRtfBands m_bands;
+    int m_bandRank[3] = {0, 0, 0};
+    Band m_inBand = NoBand;
+    std::unique_ptr<Output> m_bodyOutput;
     std::vector<Group> m_stack;
     int m_overflow = 0; // groups beyond MaxGroupDepth, counted but not kept
     bool m_star = false;
@@ -193,12 +234,6 @@ private:
 
     std::vector<Field> m_fields;
     Picture m_pict;
-    // Pictures being decoded on the thread pool, added to the document when reading ends.
-    struct PendingPicture {
-        QString name;
-        QByteArray data;
-        std::future<QImage> image;
-    };
     std::vector<PendingPicture> m_pendingPictures;
     QSet<QString> m_pictureNames; // every picture resource added or on its way
     QString m_shapeName;

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTextDocument>
 
-TRtfReadResult TRtfReader::Read(const QByteArray& rtf, QTextDocument* doc) {
+TRtfReadResult TRtfReader::Read(const QByteArray& rtf, QTextDocument* doc, const TRtfBands& bands) {
     TRtfReadResult result;
     if (!doc) {
         result.error = QStringLiteral("No document to read into.");
@@ -15,16 +15,17 @@ TRtfReadResult TRtfReader::Read(const QByteArray& rtf, QTextDocument* doc) {
         result.error = QStringLiteral("The file is empty.");
         return result;
     }
-    TRtfParser parser(rtf, doc);
+    TRtfParser parser(rtf, doc, bands);
     return parser.run();
 }
 
-TRtfReadResult TRtfReader::ReadFile(const QString& path, QTextDocument* doc) {
+TRtfReadResult TRtfReader::ReadFile(const QString& path, QTextDocument* doc,
+                                    const TRtfBands& bands) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         TRtfReadResult result;
         result.error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString());
         return result;
     }
-    return Read(file.readAll(), doc);
+    return Read(file.readAll(), doc, bands);
 }

@@ -29,9 +29,20 @@ struct TRtfReadResult {
     QMarginsF marginsMm;
 };
 
+// Where the document's header and footer are read to. Each given document is replaced by the
+// main header or footer of the file's first section (\header, else \headerr; the same for the
+// footer), empty when the file has none; first-page and left-page variants are not read. A
+// band not given is skipped, as is the text of every other header and footer.
+struct TRtfBands {
+    QTextDocument* header = nullptr;
+    QTextDocument* footer = nullptr;
+};
+
 class TRtfReader {
 public:
-    // Replaces the content of doc with the document in rtf.
-    static TRtfReadResult Read(const QByteArray& rtf, QTextDocument* doc);
-    static TRtfReadResult ReadFile(const QString& path, QTextDocument* doc);
+    // Replaces the content of doc with the document in rtf, and of the bands given.
+    static TRtfReadResult Read(const QByteArray& rtf, QTextDocument* doc,
+                               const TRtfBands& bands = {});
+    static TRtfReadResult ReadFile(const QString& path, QTextDocument* doc,
+                                   const TRtfBands& bands = {});
 };

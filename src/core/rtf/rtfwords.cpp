@@ -470,6 +470,15 @@ bool TRtfParser::destinationWord(TRtfKw kw, bool starred) {
         return enter(d == Dest::Background ? Dest::ShapeName : Dest::Skip);
     case TRtfKw::k_sv:
         return enter(d == Dest::Background ? Dest::ShapeValue : Dest::Skip);
+    case TRtfKw::k_header:
+    case TRtfKw::k_headerl:
+    case TRtfKw::k_headerr:
+    case TRtfKw::k_headerf:
+    case TRtfKw::k_footer:
+    case TRtfKw::k_footerl:
+    case TRtfKw::k_footerr:
+    case TRtfKw::k_footerf:
+        return beginBand(kw) || enter(Dest::Skip);
     case TRtfKw::k_shppict:
     case TRtfKw::k_nesttableprops:
     case TRtfKw::k_object:
@@ -480,14 +489,6 @@ bool TRtfParser::destinationWord(TRtfKw kw, bool starred) {
     case TRtfKw::k_shprslt:
     case TRtfKw::k_nonesttables:
     case TRtfKw::k_info:
-    case TRtfKw::k_header:
-    case TRtfKw::k_headerl:
-    case TRtfKw::k_headerr:
-    case TRtfKw::k_headerf:
-    case TRtfKw::k_footer:
-    case TRtfKw::k_footerl:
-    case TRtfKw::k_footerr:
-    case TRtfKw::k_footerf:
     case TRtfKw::k_footnote:
     case TRtfKw::k_annotation:
     case TRtfKw::k_xe:

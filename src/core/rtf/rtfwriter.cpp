@@ -74,7 +74,14 @@ struct Picture {
 
 class Writer {
 public:
-    Writer(const QTextDocument& doc, const TRtfPageSetup& page) : m_doc(doc), m_page(page) {}
+    Writer(const QTextDocument& doc, const TRtfPageSetup& page, const TRtfHeaderFooter& bands)
+        : m_body(&doc), m_doc(&doc), m_page(page) {
+        // Empty ones are left out, as Word leaves out a header nobody wrote.
+        if (bands.header && !bands.header->isEmpty() && bands.header != &doc)
+            m_header = bands.header;
+        if (bands.footer && !bands.footer->isEmpty() && bands.footer != &doc)
+            m_footer = bands.footer;
+    }
 
     QByteArray run();
 
@@ -88,6 +95,8 @@ private:
 
     void writeHeader();
     void writeListTable();
+    void writeBand(const char* destination, const QTextDocument* band, int availTwips);
+    void useDocument(const QTextDocument* doc);
     void writeFrame(const QTextFrame* frame, int depth, int availTwips);
     void writeTable(const QTextTable* table, int depth, int availTwips);
     void writeCell(const QTextTableCell& cell, int depth, int availTwips);
@@ -114,7 +123,10 @@ private:
     void text(const QString& s) { RtfEscape::appendText(m_out, s); }
     void switchCharProperties(const QByteArray& props);
 
-    const QTextDocument& m_doc;
+    const QTextDocument* m_body;
+    const QTextDocument* m_header = nullptr;
+    const QTextDocument* m_footer = nullptr;
+    const QTextDocument* m_doc; // the one being collected or written: the body or a band
     const TRtfPageSetup m_page;
     QByteArray m_out;
 
@@ -131,17 +143,59 @@ private:
 };
 
 QByteArray Writer::run() {
-    m_out.reserve(qMax<qsizetype>(4096, m_doc.characterCount() * 2));
+    m_out.reserve(qMax<qsizetype>(4096, m_doc->characterCount() * 2));
     fontIndex(resolvedFont(QTextCharFormat()).family()); // \deff0: the document's font
-    collectFrame(m_doc.rootFrame());
+    collectFrame(m_body->rootFrame());
+    // Header and footer share the body's font, colour and list tables.
+    for (const QTextDocument* band : {m_header, m_footer}) {
+        if (band) {
+            useDocument(band);
+            collectFrame(band->rootFrame());
+        }
+    }
+    useDocument(m_body);
     writeHeader();
 
-    const int textWidth =
-        qRound((m_page.paperSizeMm.width() - m_page.marginsMm.left() - m_page.marginsMm.right()) *
-               kTwipsPerMm);
-    writeFrame(m_doc.rootFrame(), 0, qMax(textWidth, 1440));
+    const int textWidth = qMax(1440, qRound((m_page.paperSizeMm.width() - m_page.marginsMm.left() -
+                                             m_page.marginsMm.right()) *
+                                            kTwipsPerMm));
+    if (m_header || m_footer) {
+        // Where Word puts them: in the section's properties, before its first paragraph.
+        m_out.append("\\sectd\r\n");
+        if (m_header)
+            writeBand("{\\header\r\n", m_header, textWidth);
+        if (m_footer)
+            writeBand("{\\footer\r\n", m_footer, textWidth);
+    }
+    writeFrame(m_body->rootFrame(), 0, textWidth);
     m_out.append("}\r\n");
     return m_out;
+}
+
+// Format indexes and picture names are the document's own: what was worked out for one
+// document does not hold for another.
+void Writer::useDocument(const QTextDocument* doc) {
+    if (doc == m_doc)
+        return;
+    m_doc = doc;
+    m_charProps.clear();
+    m_pictures.clear();
+}
+
+// A band is a group of its own: the character properties in force before it are in force
+// again after it.
+void Writer::writeBand(const char* destination, const QTextDocument* band, int availTwips) {
+    const QByteArray current = m_current;
+    const bool pageBreak = m_pageBreakPending;
+    m_current.clear();
+    m_pageBreakPending = false;
+    useDocument(band);
+    m_out.append(destination);
+    writeFrame(band->rootFrame(), 0, availTwips);
+    m_out.append("}\r\n");
+    useDocument(m_body);
+    m_current = current;
+    m_pageBreakPending = pageBreak;
 }
 
 // ---- collecting ----------------------------------------------------------------------------
@@ -259,7 +313,7 @@ void Writer::writeHeader() {
     word("\\margb", qRound(m_page.marginsMm.bottom() * kTwipsPerMm));
     if (paper.width() > paper.height())
         word("\\landscape");
-    word("\\deftab", qMax(1, pxToTwips(m_doc.defaultTextOption().tabStopDistance())));
+    word("\\deftab", qMax(1, pxToTwips(m_doc->defaultTextOption().tabStopDistance())));
     m_out.append("\r\n");
 }
 
@@ -305,7 +359,7 @@ QString numberSuffix(const QTextListFormat& fmt) {
 void Writer::writeListTable() {
     if (m_lists.isEmpty())
         return;
-    const int indentTwips = pxToTwips(m_doc.indentWidth());
+    const int indentTwips = pxToTwips(m_doc->indentWidth());
     m_out.append("{\\*\\listtable\r\n");
     for (int i = 0; i < m_lists.size(); ++i) {
         const QTextListFormat fmt = m_lists.at(i)->format();
@@ -580,7 +634,7 @@ void Writer::writeParagraphProperties(const QTextBlock& block, int depth) {
         word("\\ql");
 
     const QTextList* list = block.textList();
-    const double indentWidth = m_doc.indentWidth();
+    const double indentWidth = m_doc->indentWidth();
     double left = bf.leftMargin() + bf.indent() * indentWidth;
     int firstLine = pxToTwips(bf.textIndent());
     if (list) {
@@ -733,7 +787,7 @@ void Writer::switchCharProperties(const QByteArray& props) {
 }
 
 QFont Writer::resolvedFont(const QTextCharFormat& fmt) const {
-    QFont font = fmt.font().resolve(m_doc.defaultFont());
+    QFont font = fmt.font().resolve(m_doc->defaultFont());
     if (font.pointSizeF() <= 0 && font.pixelSize() > 0)
         font.setPointSizeF(font.pixelSize() * 0.75);
     if (font.pointSizeF() <= 0)
@@ -745,7 +799,7 @@ const QByteArray& Writer::charProperties(int formatIndex) {
     auto it = m_charProps.find(formatIndex);
     if (it == m_charProps.end())
         it = m_charProps.insert(
-            formatIndex, charPropertiesFor(m_doc.allFormats().at(formatIndex).toCharFormat()));
+            formatIndex, charPropertiesFor(m_doc->allFormats().at(formatIndex).toCharFormat()));
     return *it;
 }
 
@@ -812,7 +866,7 @@ const Picture& Writer::picture(const QString& name) {
     auto it = m_pictures.constFind(name);
     if (it != m_pictures.constEnd())
         return *it;
-    const TEncodedPicture encoded = EncodedPicture(m_doc, name);
+    const TEncodedPicture encoded = EncodedPicture(*m_doc, name);
     Picture pic;
     pic.data = encoded.data;
     pic.pixels = encoded.pixels;
@@ -869,6 +923,7 @@ void Writer::writePicture(const QTextImageFormat& fmt) {
 
 } // namespace
 
-QByteArray TRtfWriter::Write(const QTextDocument& doc, const TRtfPageSetup& page) {
-    return Writer(doc, page).run();
+QByteArray TRtfWriter::Write(const QTextDocument& doc, const TRtfPageSetup& page,
+                             const TRtfHeaderFooter& bands) {
+    return Writer(doc, page, bands).run();
 }

@@ -12,10 +12,17 @@ struct TRtfPageSetup {
     QMarginsF marginsMm{20.0, 20.0, 20.0, 20.0}; // left, top, right, bottom
 };
 
+// A document's header and footer, written with it; either may be missing or empty.
+struct TRtfHeaderFooter {
+    const QTextDocument* header = nullptr;
+    const QTextDocument* footer = nullptr;
+};
+
 // Writes a QTextDocument as a self-contained RTF document (font, colour and list tables,
-// pictures embedded). The output depends only on the document and the page setup, so the
-// same document always gives the same bytes.
+// pictures embedded), with its header and footer when they hold anything. The output depends
+// only on the documents and the page setup, so the same document always gives the same bytes.
 class TRtfWriter {
 public:
-    static QByteArray Write(const QTextDocument& doc, const TRtfPageSetup& page = {});
+    static QByteArray Write(const QTextDocument& doc, const TRtfPageSetup& page = {},
+                            const TRtfHeaderFooter& bands = {});
 };
