@@ -9,6 +9,9 @@ packages=(
     qt6-pdf-dev libqpdf-dev qpdf
     libjpeg62-turbo-dev libsqlite3-dev sqlite3
     fonts-liberation fonts-dejavu-core
+    # Metric-compatible stand-ins for Times New Roman, Arial, Calibri and Cambria, so documents
+    # from Word keep their line breaks.
+    fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea
     xvfb xauth poppler-utils
 )
 

@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -62,6 +63,8 @@ private slots:
     void rtfKeepsHeaderAndFooter_data();
     void rtfKeepsHeaderAndFooter();
     void failedLoadLeavesTheDocument();
+    void fontFamilyKeptByName_data();
+    void fontFamilyKeptByName();
     void newDocumentPaperFromLocale_data();
     void newDocumentPaperFromLocale();
     void pagesAgreeWithThePdf();
@@ -245,6 +248,33 @@ void TestDocument::failedLoadLeavesTheDocument() {
         QVERIFY(doc.IsModified());
         QCOMPARE(doc.UndoStack()->count(), 1);
     }
+}
+
+void TestDocument::fontFamilyKeptByName_data() {
+    QTest::addColumn<QString>("family");
+    QTest::newRow("shown by a metric-compatible stand-in") << "Calibri";
+    QTest::newRow("installed") << "Liberation Serif";
+    QTest::newRow("nowhere on this machine") << "Quillon Test Garamond";
+    QTest::newRow("name with spaces and accents") << "Gill Sans Nova Éclat";
+}
+
+// A document keeps the font family its author chose, whatever font this machine shows it
+// with, through save and load.
+void TestDocument::fontFamilyKeptByName() {
+    QFETCH(QString, family);
+    TDocument doc;
+    QTextCursor c(doc.TextDocument());
+    QTextCharFormat format;
+    format.setFontFamilies({family});
+    format.setFontPointSize(11);
+    c.insertText("Dear Mrs Holt,", format);
+    TDocument read;
+    QVERIFY(read.LoadRtf(doc.ToRtf()));
+    QTextCursor r(read.TextDocument());
+    r.movePosition(QTextCursor::NextCharacter);
+    QCOMPARE(r.charFormat().fontFamilies().toStringList().value(0), family);
+    QCOMPARE(r.charFormat().fontPointSize(), 11.0);
+    QCOMPARE(read.ToRtf(), doc.ToRtf());
 }
 
 void TestDocument::newDocumentPaperFromLocale_data() {
