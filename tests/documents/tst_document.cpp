@@ -10,6 +10,7 @@
 #include "documents/trvpdf.h"
 #include "pdfreader.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLocale>
 #include <QPdfWriter>
 #include <QProcess>
@@ -318,7 +319,11 @@ void TestDocument::pagesAgreeWithThePdf() {
     QVERIFY(exporter.Export(dir.filePath("letter.pdf")));
     QCOMPARE(exporter.PageCount(), pages);
     QCOMPARE(ReadPdfFacts(dir.filePath("letter.pdf")).pages, pages);
+    // The export's PDF writer is gone: the header and footer must not keep it.
+    QCOMPARE(doc.Header()->documentLayout()->paintDevice(), nullptr);
+    QCOMPARE(doc.Footer()->documentLayout()->paintDevice(), nullptr);
     doc.ReleaseDevice();
+    QCOMPARE(doc.TextDocument()->documentLayout()->paintDevice(), nullptr);
 
     const QString tool = QStandardPaths::findExecutable("pdftotext");
     if (tool.isEmpty())

@@ -186,7 +186,7 @@ int TDocument::Paginate(QPaintDevice* device) {
 }
 
 void TDocument::ReleaseDevice() {
-    TPageLayout::ReleaseDevice(m_text);
+    TPageLayout::ReleaseDevice(m_text, m_header, m_footer);
 }
 
 const TPageGeometry& TDocument::Geometry() const {

@@ -32,8 +32,11 @@ int Paginate(QTextDocument* doc, QPaintDevice* device, const TPageGeometry& geom
     return doc->pageCount();
 }
 
-void ReleaseDevice(QTextDocument* doc) {
-    doc->documentLayout()->setPaintDevice(nullptr);
+void ReleaseDevice(QTextDocument* doc, QTextDocument* header, QTextDocument* footer) {
+    for (QTextDocument* d : {doc, header, footer}) {
+        if (d && d->documentLayout()->paintDevice())
+            d->documentLayout()->setPaintDevice(nullptr);
+    }
 }
 
 namespace {

@@ -29,7 +29,10 @@ namespace TPageLayout {
 // Lays doc out in pages of the geometry's body, measuring text on device (which keeps it until
 // ReleaseDevice). Returns the number of pages.
 int Paginate(QTextDocument* doc, QPaintDevice* device, const TPageGeometry& geometry);
-void ReleaseDevice(QTextDocument* doc);
+// Lets go of the device Paginate and DrawPage gave the document and its header and footer
+// (a printer or PDF writer is gone once its job ends).
+void ReleaseDevice(QTextDocument* doc, QTextDocument* header = nullptr,
+                   QTextDocument* footer = nullptr);
 
 // Draws page `page` (from 0) of a paginated document on painter, whose origin is the sheet's
 // top-left corner; the header and footer (either may be null) are drawn on every page.

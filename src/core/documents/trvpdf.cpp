@@ -77,7 +77,7 @@ bool TRichViewPDF::Export(const QString& fileName) {
         TPageGeometry::For(QSizeF(pdf.PageWidth(), pdf.PageHeight()), m_margins,
                            device->logicalDpiX(), device->logicalDpiY());
     const auto releaseDevice =
-        qScopeGuard([doc = m_doc.get()] { TPageLayout::ReleaseDevice(doc); });
+        qScopeGuard([this] { TPageLayout::ReleaseDevice(m_doc.get(), m_header, m_footer); });
     const int pages = TPageLayout::Paginate(m_doc.get(), device, geometry);
 
     int top = -1;
