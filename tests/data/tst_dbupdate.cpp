@@ -20,14 +20,6 @@ private:
     static void makeFile(const QString& path, const QString& sql) {
         ExecOnFile(path, sql.toUtf8());
     }
-    static QStringList column(const QString& sql) {
-        TQuery q(sql);
-        q.exec();
-        QStringList out;
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
-    }
 
 private slots:
     void initTestCase() { TAppPaths::setInstalledDir(QStringLiteral(QUILLON_SHARE_DIR)); }
@@ -65,17 +57,17 @@ private slots:
         Tdb_update update;
         QVERIFY(update.Upgrade());
         QCOMPARE(update.ReadVersion(), 1.3);
-        QCOMPARE(column(QStringLiteral("SELECT value FROM settings")),
+        QCOMPARE(TQuery::column(QStringLiteral("SELECT value FROM settings")),
                  QStringList{QStringLiteral("1.3")});
-        const QStringList tables =
-            column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
-                                  "LIKE 'letter_templates'"));
+        const QStringList tables = TQuery::column(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
+                           "LIKE 'letter_templates'"));
         QCOMPARE(tables.size(), 1);
         QCOMPARE(tables.first(),
                  creates ? QStringLiteral("letter_templates") : QStringLiteral("LETTER_TEMPLATES"));
         if (creates) {
             // The table made by the upgrade is the one a new database has.
-            const QStringList sql = column(
+            const QStringList sql = TQuery::column(
                 QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'letter_templates'"));
             QCOMPARE(sql, QStringList{Tdb_update::TemplatesTableSql()});
             TQuery ins(QStringLiteral("INSERT INTO letter_templates (clientid, \"desc\", \"file\") "
@@ -84,7 +76,7 @@ private slots:
         }
         // The next start does nothing.
         QVERIFY(update.Upgrade());
-        QCOMPARE(column(QStringLiteral("SELECT value FROM settings")).size(), 1);
+        QCOMPARE(TQuery::column(QStringLiteral("SELECT value FROM settings")).size(), 1);
     }
 
     void blankDatabaseIsCurrent() {
@@ -93,13 +85,13 @@ private slots:
         Tdb_update update;
         QCOMPARE(update.ReadVersion(), 1.3);
         QVERIFY(update.Upgrade());
-        QCOMPARE(column(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = "
-                                       "'letter_templates'")),
+        QCOMPARE(TQuery::column(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = "
+                                               "'letter_templates'")),
                  QStringList{Tdb_update::TemplatesTableSql()});
-        QCOMPARE(column(QStringLiteral("SELECT value FROM settings WHERE variable = "
-                                       "'datafile_version'")),
+        QCOMPARE(TQuery::column(QStringLiteral("SELECT value FROM settings WHERE variable = "
+                                               "'datafile_version'")),
                  QStringList{QStringLiteral("1.3")});
-        QCOMPARE(column(QStringLiteral("SELECT \"type\" FROM letterTypes ORDER BY 1")),
+        QCOMPARE(TQuery::column(QStringLiteral("SELECT \"type\" FROM letterTypes ORDER BY 1")),
                  (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                               QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}));
         db.access->Close();
@@ -201,7 +193,7 @@ private slots:
         QVERIFY(other.waitForFinished(10000));
         QCOMPARE(other.exitCode(), 0);
         QCOMPARE(update.ReadVersion(), 1.3);
-        QCOMPARE(column(QStringLiteral("SELECT variable FROM settings ORDER BY 1")),
+        QCOMPARE(TQuery::column(QStringLiteral("SELECT variable FROM settings ORDER BY 1")),
                  QStringList({QStringLiteral("datafile_version"), QStringLiteral("other")}));
     }
 

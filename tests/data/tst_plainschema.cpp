@@ -72,15 +72,6 @@ QMap<QString, QByteArray> digests(const QString& path) {
     return out;
 }
 
-QStringList column(const QString& sql) {
-    TQuery q(sql);
-    q.exec();
-    QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
-}
-
 // A database as an earlier version made it: every text column and the name indexes name the
 // collation. Its rows hold what real files hold: letters of every alphabet, CR LF, nulls
 // written by other programs, a picture, and a deleted last client (ids are never reused).
@@ -196,8 +187,9 @@ private slots:
             access.Open();
             QVERIFY(TClient::CompanyNameInUse(u"ÉMILE ZOLA & FILS"_s));
             QVERIFY(TClient::CompanyNameInUse(u"σοφία"_s));
-            QCOMPARE(column(u"SELECT ledtCompanyName FROM client ORDER BY ledtCompanyName COLLATE "
-                            "QNOCASE"_s),
+            QCOMPARE(TQuery::column(
+                         u"SELECT ledtCompanyName FROM client ORDER BY ledtCompanyName COLLATE "
+                         "QNOCASE"_s),
                      QStringList({u"acme ltd"_s, u"Émile Zola & Fils"_s, u"Σοφία"_s}));
             TQuery insert(u"INSERT INTO client (ledtCompanyName) VALUES ('New')"_s);
             insert.exec();

@@ -1,3 +1,5 @@
+#include "runquillon.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -5,36 +7,6 @@
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-struct TRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs the program as a user would; messages go to stderr instead of waiting for a click, and
-// a start that gets as far as the main window quits as soon as the window is on screen.
-TRun runQuillon(const QString& dataDir) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    env.insert(u"QUILLON_TEST_NO_DIALOGS"_s, u"1"_s);
-    env.insert(u"QUILLON_EXIT_WHEN_SHOWN"_s, u"1"_s);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(QUILLON_BIN_DIR "/quillon"), {u"--data-dir"_s, dataDir});
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        return {};
-    }
-    TRun run;
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return run;
-}
-} // namespace
 
 // The start with a settings file that cannot be read safely.
 class TestSettingsStart : public QObject {
@@ -58,7 +30,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         // A first start makes the database, as a user's earlier starts have.
-        const TRun first = runQuillon(dir.path());
+        const TRun first = runQuillon({u"--data-dir"_s, dir.path()});
         QVERIFY2(first.exitCode == 0, qPrintable(first.err));
         const QString path = dir.filePath(u"settings.ini"_s);
         if (kind == u"pipe"_s) {
@@ -73,7 +45,7 @@ private slots:
                 f.write(QByteArray(2 * 1024 * 1024, ';'));
         }
 
-        const TRun run = runQuillon(dir.path());
+        const TRun run = runQuillon({u"--data-dir"_s, dir.path()});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QVERIFY2(run.out.contains(u"shown"_s), qPrintable(run.err));
         if (reason.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "data/db_update.h"
 #include "data/dbcontainer.h"
 #include "platform/apppaths.h"
+#include "runquillon.h"
 #include "sqliteshell.h"
 #include "version.h"
 
@@ -19,46 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-struct TRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// The unprivileged user the program runs as where a test needs file permissions to apply:
-// they do not for root.
-constexpr uid_t NobodyId = 65534;
-
-// Runs the program as a user would; messages go to stderr instead of waiting for a click, and
-// a start that gets as far as the main window quits as soon as the window is on screen.
-TRun runQuillon(const QStringList& args, const QString& workingDir = QString(),
-                bool unprivileged = false) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    env.insert(u"QUILLON_TEST_NO_DIALOGS"_s, u"1"_s);
-    env.insert(u"QUILLON_EXIT_WHEN_SHOWN"_s, u"1"_s);
-    p.setProcessEnvironment(env);
-    if (!workingDir.isEmpty())
-        p.setWorkingDirectory(workingDir);
-    if (unprivileged) {
-        p.setChildProcessModifier([] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(NobodyId) != 0 || ::setuid(NobodyId) != 0)
-                ::_exit(126);
-        });
-    }
-    p.start(QStringLiteral(QUILLON_BIN_DIR "/quillon"), args);
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        return {};
-    }
-    TRun run;
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return run;
-}
 
 void execSql(const QString& path, const char* sql) {
     ExecOnFile(path, QByteArray(sql));

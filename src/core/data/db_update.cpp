@@ -63,18 +63,9 @@ bool Tdb_update::Upgrade() {
         if (plainSchema)
             m_backupPath = TPlainSchema::Rewrite(path);
         if (version != CurrentVersion) {
-            bool hasTemplates = false;
-            {
-                TQuery tables(
-                    QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-                tables.exec();
-                while (tables.next()) {
-                    if (tables.value(0).toString().compare(QLatin1String("letter_templates"),
-                                                           Qt::CaseInsensitive) == 0)
-                        hasTemplates = true;
-                }
-            }
-            if (!hasTemplates)
+            const QStringList tables = TQuery::column(
+                QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+            if (!tables.contains(QLatin1String("letter_templates"), Qt::CaseInsensitive))
                 CreateTemplatesTable();
             WriteVersion(CurrentVersion);
         }

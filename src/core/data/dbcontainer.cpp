@@ -200,13 +200,8 @@ void TdmAccess::CheckFile() {
     if (!writeProblem.isEmpty())
         throw TStartupError(writeProblem);
 
-    QStringList present;
-    {
-        TQuery tables(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-        tables.exec();
-        while (tables.next())
-            present << tables.value(0).toString();
-    }
+    const QStringList present =
+        TQuery::column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
     QStringList missing;
     for (const QString& table : CoreTables()) {
         if (!present.contains(table, Qt::CaseInsensitive))

@@ -63,6 +63,15 @@ void TQuery::execute(const QString& sql) {
         throw TDbError(errorText(q.lastError()));
 }
 
+QStringList TQuery::column(const QString& sql) {
+    TQuery q(sql);
+    q.exec();
+    QStringList values;
+    while (q.next())
+        values << q.value(0).toString();
+    return values;
+}
+
 TTransaction::TTransaction() {
     // IMMEDIATE takes the write lock at the start, where the busy timeout waits for another
     // program's write to finish; a plain BEGIN would fail at once with "database is locked"

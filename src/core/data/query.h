@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // A statement on the shared connection that throws TDbError with the engine's message when it
@@ -30,6 +31,8 @@ public:
 
     // Runs one statement without parameters or rows (DDL, pragmas); throws on failure.
     static void execute(const QString& sql);
+    // The first column of every row of a statement without parameters, as text.
+    static QStringList column(const QString& sql);
 
 private:
     QSqlQuery m_query;

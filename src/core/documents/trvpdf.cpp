@@ -2,32 +2,15 @@
 
 #include "documents/pagelayout.h"
 #include "documents/pdfhdr.h"
+#include "platform/busycursor.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QTextDocument>
-
-namespace {
-
-// Restores the cursor however the export ends.
-struct WaitCursor {
-    WaitCursor() {
-        if (qGuiApp)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~WaitCursor() {
-        if (qGuiApp)
-            QGuiApplication::restoreOverrideCursor();
-    }
-};
-
-} // namespace
 
 TRichViewPDF::TRichViewPDF() : m_doc(std::make_unique<QTextDocument>()) {}
 
@@ -63,7 +46,7 @@ bool TRichViewPDF::Export(const QString& fileName) {
     pdf.SetPageWidth(qRound(m_pageSize.width()));
     pdf.SetPageHeight(qRound(m_pageSize.height()));
 
-    WaitCursor wait;
+    TBusyCursor busy;
     if (!pdf.BeginDoc()) {
         m_error = pdf.ErrorString();
         return false;

@@ -1,6 +1,7 @@
 #include "print/documentprint.h"
 
 #include "documents/document.h"
+#include "platform/busycursor.h"
 #include "shell/messages.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -31,12 +32,6 @@ Seam& seam() {
 }
 
 const QString kNothingToPrint = QStringLiteral("Nothing to print!");
-
-class BusyCursor {
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 // Laying the document out on a printer hands the printer to the text, header and footer
 // layouts; the printer dies with the job, so the layouts get back the device and page size
@@ -102,7 +97,7 @@ int TDocumentPrint::PrintPages(TDocument& doc, QPrinter& printer, int from, int 
             *error = why;
         return -1;
     };
-    BusyCursor busy;
+    TBusyCursor busy;
     LayoutKeeper keeper(doc);
     const int count = pagesOn(doc, printer);
     from = qMax(from, 1);

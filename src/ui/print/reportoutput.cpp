@@ -1,5 +1,6 @@
 #include "print/reportoutput.h"
 
+#include "platform/busycursor.h"
 #include "print/pagewriter.h"
 #include "shell/messages.h"
 
@@ -31,13 +32,6 @@ Seam& seam() {
 
 const QString kCreator = QStringLiteral("Quillon");
 
-// Shows the busy cursor while pages are produced.
-class BusyCursor {
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
-
 void preparePrinter(QPrinter& printer, const QString& title) {
     printer.setDocName(title);
     printer.setCreator(kCreator);
@@ -49,7 +43,7 @@ void preparePrinter(QPrinter& printer, const QString& title) {
 
 // Draws on a printer; false with the reason when the printer cannot take the job.
 bool paintOn(QPrinter& printer, const TReportDraw& draw, QString* error) {
-    BusyCursor busy;
+    TBusyCursor busy;
     QPainter painter;
     if (!painter.begin(&printer)) {
         *error = QStringLiteral("The printer could not be started.");
@@ -186,7 +180,7 @@ bool TReportOutput::WritePdf(const QString& path, const QString& title, const TR
     if (info.isDir())
         return fail(QStringLiteral("\"%1\" is a folder.").arg(QDir::toNativeSeparators(path)));
 
-    BusyCursor busy;
+    TBusyCursor busy;
     // Written beside the target and renamed over it at the end, so a failure never leaves a
     // truncated file or destroys the one that was there.
     QSaveFile file(path);
