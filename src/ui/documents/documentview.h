@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QGraphicsView>
+#include <QTextCursor>
+
+class QTextCharFormat;
+class TDocument;
+class TDocumentTextItem;
+
+// The editing area of the document editor: the document shown as sheets of paper with their
+// margins, gaps between them, and the header and footer on every page, laid out by the same
+// code that prints and exports it. Typing, selecting, the clipboard and the input method work
+// as in any text editor; Undo and Redo go through the document's own undo stack.
+class TDocumentView : public QGraphicsView {
+    Q_OBJECT
+public:
+    explicit TDocumentView(QWidget* parent = nullptr);
+    ~TDocumentView() override;
+
+    // The document shown and edited (not owned; it must outlive the view or be replaced first).
+    void SetDocument(TDocument* doc);
+    TDocument* Document() const { return m_doc; }
+
+    QTextCursor textCursor() const;
+    void setTextCursor(const QTextCursor& cursor);
+    // The format typing uses at the caret, and a change of it (applied to the selection, or
+    // to what is typed next when nothing is selected).
+    QTextCharFormat currentCharFormat() const;
+    void mergeCurrentCharFormat(const QTextCharFormat& format);
+    void ensureCursorVisible();
+
+    // Scale of the paper against its real size on this screen (1.0 = 100 %).
+    double Zoom() const { return m_zoom; }
+    void SetZoom(double zoom);
+
+    int PageCount() const;
+    // Where the sheet of page `page` (from 0) and its text area lie, in viewport coordinates.
+    QRectF SheetRect(int page) const;
+    QRectF BodyRect(int page) const;
+
+signals:
+    void cursorPositionChanged();
+    void selectionChanged();
+    void currentCharFormatChanged(const QTextCharFormat& format);
+    void PageCountChanged(int pages);
+    // The view scrolled, zoomed or the page setup changed: the ruler follows.
+    void GeometryChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void relayout();
+    void applyTransform();
+
+    TDocument* m_doc = nullptr;
+    TDocumentTextItem* m_item = nullptr;
+    double m_zoom = 1.0;
+    int m_pages = 0;
+};
