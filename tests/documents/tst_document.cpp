@@ -31,6 +31,13 @@ void type(QTextDocument* doc, const QString& text) {
     c.insertText(text);
 }
 
+// The left margin the text is laid out with, in whole millimetres.
+double leftMarginMm(const TDocument& doc) {
+    const QTextDocument* text = doc.TextDocument();
+    return qRound(text->documentLayout()->blockBoundingRect(text->begin()).x() * 25.4 /
+                  TPageLayout::Dpi);
+}
+
 void fillPages(QTextDocument* doc, int paragraphs) {
     QTextCursor c(doc);
     for (int i = 0; i < paragraphs; ++i) {
@@ -134,6 +141,7 @@ void TestDocument::oneUndoHistory() {
     type(doc.TextDocument(), "a");
     TPageSetup page = doc.PageSetup();
     page.landscape = true;
+    page.marginsMm = QMarginsF(30, 25, 30, 25); // the text's root frame changes with them
     doc.SetPageSetup(page);
     type(doc.Header(), "h");
     QTextCursor c(doc.TextDocument());
@@ -149,8 +157,11 @@ void TestDocument::oneUndoHistory() {
     doc.UndoStack()->undo(); // the header
     QVERIFY(doc.Header()->isEmpty());
     QVERIFY(doc.PageSetup().landscape);
+    QCOMPARE(leftMarginMm(doc), 30.0);
     doc.UndoStack()->undo(); // the page setup
     QVERIFY(!doc.PageSetup().landscape);
+    QCOMPARE(leftMarginMm(doc), 20.0);
+    QCOMPARE(doc.TextDocument()->toPlainText(), QString("a"));
     doc.UndoStack()->undo();
     QVERIFY(doc.TextDocument()->isEmpty());
     QVERIFY(!doc.IsModified());
@@ -160,6 +171,7 @@ void TestDocument::oneUndoHistory() {
     QCOMPARE(doc.TextDocument()->toPlainText(), QString("a\nb"));
     QCOMPARE(doc.Header()->toPlainText(), QString("h"));
     QVERIFY(doc.PageSetup().landscape);
+    QCOMPARE(leftMarginMm(doc), 30.0);
 }
 
 void TestDocument::rtfKeepsPageSetup_data() {
@@ -307,9 +319,7 @@ void TestDocument::pagesAgreeWithThePdf() {
     type(doc.Header(), "Private and personal");
     type(doc.Footer(), "Harbour Street Practice");
 
-    QPdfWriter probe(dir.filePath("probe.pdf"));
-    probe.setResolution(1200);
-    const int pages = doc.Paginate(&probe);
+    const int pages = doc.Paginate();
     QVERIFY(pages >= 3);
 
     TRichViewPDF exporter;
@@ -319,11 +329,9 @@ void TestDocument::pagesAgreeWithThePdf() {
     QVERIFY(exporter.Export(dir.filePath("letter.pdf")));
     QCOMPARE(exporter.PageCount(), pages);
     QCOMPARE(ReadPdfFacts(dir.filePath("letter.pdf")).pages, pages);
-    // The export's PDF writer is gone: the header and footer must not keep it.
-    QCOMPARE(doc.Header()->documentLayout()->paintDevice(), nullptr);
-    QCOMPARE(doc.Footer()->documentLayout()->paintDevice(), nullptr);
-    doc.ReleaseDevice();
-    QCOMPARE(doc.TextDocument()->documentLayout()->paintDevice(), nullptr);
+    // The export's PDF writer is gone: no layout may keep it.
+    for (QTextDocument* d : {doc.TextDocument(), doc.Header(), doc.Footer()})
+        QCOMPARE(d->documentLayout()->paintDevice(), TPageLayout::Device());
 
     const QString tool = QStandardPaths::findExecutable("pdftotext");
     if (tool.isEmpty())

@@ -1,3 +1,4 @@
+#include "documents/pagelayout.h"
 #include "documents/pdfhdr.h"
 #include "documents/trvpdf.h"
 #include "pdfreader.h"
@@ -188,7 +189,8 @@ void TestPdfExport::exportsAgainAtAnotherSize() {
         QVERIFY2(exporter.Export(file), qPrintable(exporter.ErrorString()));
         pages[i] = exporter.PageCount();
         QCOMPARE(ReadPdfFacts(file).pages, pages[i]);
-        QVERIFY(!exporter.RichView()->documentLayout()->paintDevice());
+        // Laid out on the layout's own device, never on the PDF writer that is gone now.
+        QCOMPARE(exporter.RichView()->documentLayout()->paintDevice(), TPageLayout::Device());
     }
     QVERIFY(pages[1] > pages[0]);
     QCOMPARE(pages[2], pages[0]);

@@ -1,4 +1,5 @@
 #include "documents/document.h"
+#include "documents/pagelayout.h"
 #include "pdftext.h"
 #include "print/documentprint.h"
 #include "shell/messages.h"
@@ -11,6 +12,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QtTest>
 
@@ -59,7 +61,7 @@ private slots:
     void paperIsTheDocuments();
     void printDocument_data();
     void printDocument();
-    void printingKeepsTheEditorsLayout();
+    void samePagesOnEveryPrinter();
     void previewShowsThePagesAndPrints();
     void previewOfEmptyDocumentShowsNothing();
 
@@ -203,30 +205,52 @@ void TestDocumentPrint::printDocument() {
     QCOMPARE(job.pages, pdfPages);
 }
 
-void TestDocumentPrint::printingKeepsTheEditorsLayout() {
-    // The editor lays the document out on its own device; a printout lays it out on a printer
-    // that is gone afterwards, so the layouts must not keep the printer.
+// A printer of any resolution gets the pages the editor shows: the document is laid out once,
+// at the layout's own resolution, and printing neither lays it out again nor keeps the printer.
+void TestDocumentPrint::samePagesOnEveryPrinter() {
     TDocument doc;
-    fill(doc, 2);
-    QImage screen(10, 10, QImage::Format_RGB32);
-    const int pages = doc.Paginate(&screen);
-    const QSizeF body = doc.TextDocument()->pageSize();
-    {
+    TPageSetup setup;
+    setup.paperMm = kA4;
+    doc.SetPageSetup(setup);
+    QTextCursor cursor(doc.TextDocument());
+    for (int i = 1; i <= 160; ++i) {
+        if (i > 1)
+            cursor.insertBlock();
+        cursor.insertText(QStringLiteral("Line%1 of a letter long enough to wrap now and then, "
+                                         "as the words of a real letter do when it runs on.")
+                              .arg(i));
+    }
+    const int pages = doc.Paginate();
+    QVERIFY(pages >= 3);
+    const qreal lastY = doc.TextDocument()
+                            ->documentLayout()
+                            ->blockBoundingRect(doc.TextDocument()->lastBlock())
+                            .y();
+
+    QStringList firstLines;
+    for (const int dpi : {1200, 600, 300}) {
         QPrinter printer(QPrinter::HighResolution);
         TDocumentPrint::PreparePrinter(printer, doc);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdfPath("layout"));
-        QCOMPARE(TDocumentPrint::PrintPages(doc, printer), 2);
+        printer.setResolution(dpi);
+        const QString path = pdfPath(QByteArray("dpi" + QByteArray::number(dpi)).constData());
+        printer.setOutputFileName(path);
+        QCOMPARE(TDocumentPrint::PrintPages(doc, printer), pages);
+        QCOMPARE(PdfText::pageCount(path), pages);
+        QString starts;
+        for (int page = 1; page <= pages; ++page)
+            starts +=
+                pdfText(path, page).trimmed().section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ');
+        firstLines << starts;
     }
-    QCOMPARE(doc.TextDocument()->documentLayout()->paintDevice(),
-             static_cast<QPaintDevice*>(&screen));
-    QVERIFY(!doc.Header()->documentLayout()->paintDevice());
-    QVERIFY(!doc.Footer()->documentLayout()->paintDevice());
-    QCOMPARE(doc.TextDocument()->pageSize(), body);
-    QCOMPARE(doc.PageCount(), pages);
-    // Editing the header after the printout lays it out without the printer.
-    QTextCursor(doc.Header()).insertText(QStringLiteral("More "));
-    QVERIFY(doc.Header()->size().width() > 0);
+    QCOMPARE(firstLines.at(1), firstLines.at(0));
+    QCOMPARE(firstLines.at(2), firstLines.at(0));
+    QCOMPARE(doc.TextDocument()->documentLayout()->paintDevice(), TPageLayout::Device());
+    QCOMPARE(doc.TextDocument()
+                 ->documentLayout()
+                 ->blockBoundingRect(doc.TextDocument()->lastBlock())
+                 .y(),
+             lastY);
 }
 
 void TestDocumentPrint::previewShowsThePagesAndPrints() {

@@ -65,18 +65,38 @@ private:
     bool m_done = false;
 };
 
+// New margins change the text's root frame, a step of the text's own history; the command
+// holds those steps, so undoing it undoes them and the two histories stay in step.
 class TPageSetupCommand : public QUndoCommand {
 public:
     TPageSetupCommand(TDocument* doc, const TPageSetup& before, const TPageSetup& after)
         : m_doc(doc), m_before(before), m_after(after) {
         setText(QObject::tr("Page setup"));
     }
-    void undo() override { m_doc->applyPageSetup(m_before); }
-    void redo() override { m_doc->applyPageSetup(m_after); }
+    void undo() override {
+        for (int i = 0; i < m_textSteps; ++i)
+            m_doc->m_text->undo();
+        m_doc->applyPageSetup(m_before);
+    }
+    void redo() override {
+        if (!m_done) {
+            m_doc->m_capturing = 0;
+            m_doc->applyPageSetup(m_after);
+            m_textSteps = m_doc->m_capturing;
+            m_doc->m_capturing = -1;
+            m_done = true;
+            return;
+        }
+        for (int i = 0; i < m_textSteps; ++i)
+            m_doc->m_text->redo();
+        m_doc->applyPageSetup(m_after);
+    }
 
 private:
     TDocument* m_doc;
     TPageSetup m_before, m_after;
+    int m_textSteps = 0;
+    bool m_done = false;
 };
 
 struct TDocument::Layout {
@@ -87,6 +107,7 @@ TDocument::TDocument(QObject* parent)
     : QObject(parent), m_text(new QTextDocument(this)), m_header(new QTextDocument(this)),
       m_footer(new QTextDocument(this)), m_undo(new QUndoStack(this)), m_layout(new Layout) {
     m_page = TPageSetup::ForLocale(QLocale());
+    layOut(false);
     watch(m_text);
     watch(m_header);
     watch(m_footer);
@@ -106,8 +127,12 @@ TDocument::~TDocument() {
 void TDocument::watch(QTextDocument* doc) {
     // Each document keeps its own undo history, and every step of it enters the one stack.
     doc->setUndoRedoEnabled(true);
-    connect(doc, &QTextDocument::undoCommandAdded, this,
-            [this, doc] { m_undo->push(new TTextUndoCommand(doc)); });
+    connect(doc, &QTextDocument::undoCommandAdded, this, [this, doc] {
+        if (m_capturing >= 0 && doc == m_text)
+            ++m_capturing;
+        else
+            m_undo->push(new TTextUndoCommand(doc));
+    });
     connect(doc, &QTextDocument::contentsChanged, this, &TDocument::Changed);
 }
 
@@ -119,6 +144,7 @@ void TDocument::SetPageSetup(const TPageSetup& page) {
 
 void TDocument::applyPageSetup(const TPageSetup& page) {
     m_page = page;
+    layOut(true);
     emit PageSetupChanged();
     emit Changed();
 }
@@ -142,7 +168,7 @@ void TDocument::Clear() {
     for (QTextDocument* doc : {m_text, m_header, m_footer})
         doc->clear(); // clearing also empties each document's own undo history
     m_undo->clear();
-    m_pageCount = 0;
+    layOut(false);
     SetModified(false);
     emit Changed();
 }
@@ -158,7 +184,7 @@ bool TDocument::LoadRtf(const QByteArray& rtf, QString* error) {
     }
     m_page = TPageSetup::FromSheet(result.paperSizeMm, result.marginsMm);
     m_undo->clear();
-    m_pageCount = 0;
+    layOut(false);
     SetModified(false);
     emit PageSetupChanged();
     emit Changed();
@@ -176,17 +202,32 @@ QString TDocument::PlainText() const {
     return DocumentPlainText(*m_text);
 }
 
-int TDocument::Paginate(QPaintDevice* device) {
+void TDocument::layOut(bool record) {
     const QSizeF sheetMm = m_page.SheetMm();
-    m_layout->geometry =
-        TPageGeometry::For(QSizeF(sheetMm.width() * 72.0 / 25.4, sheetMm.height() * 72.0 / 25.4),
-                           m_page.marginsMm, device->logicalDpiX(), device->logicalDpiY());
-    m_pageCount = TPageLayout::Paginate(m_text, device, m_layout->geometry);
-    return m_pageCount;
+    m_layout->geometry = TPageGeometry::For(
+        QSizeF(sheetMm.width() * 72.0 / 25.4, sheetMm.height() * 72.0 / 25.4), m_page.marginsMm);
+    if (record) {
+        TPageLayout::Paginate(m_text, m_layout->geometry);
+    } else {
+        const bool undo = m_text->isUndoRedoEnabled();
+        m_text->setUndoRedoEnabled(false);
+        TPageLayout::Paginate(m_text, m_layout->geometry);
+        m_text->setUndoRedoEnabled(undo);
+    }
+    TPageLayout::PrepareBand(m_header, m_layout->geometry);
+    TPageLayout::PrepareBand(m_footer, m_layout->geometry);
 }
 
-void TDocument::ReleaseDevice() {
-    TPageLayout::ReleaseDevice(m_text, m_header, m_footer);
+int TDocument::Paginate() {
+    TPageLayout::Paginate(m_text, m_layout->geometry);
+    return PageCount();
+}
+
+int TDocument::PageCount() const {
+    // The text layout gives an empty document one page; there is nothing to print on it.
+    if (m_text->isEmpty())
+        return 0;
+    return m_text->pageCount();
 }
 
 const TPageGeometry& TDocument::Geometry() const {

@@ -6,7 +6,6 @@
 
 class QByteArray;
 class QLocale;
-class QPaintDevice;
 class QPainter;
 class QTextDocument;
 class QUndoCommand;
@@ -66,15 +65,15 @@ public:
     // The text alone, lines separated by CR LF, for searching.
     QString PlainText() const;
 
-    // Cuts the text into pages for a device of this resolution (the device measures the text
-    // and keeps it until ReleaseDevice); returns the number of pages.
-    int Paginate(QPaintDevice* device);
-    void ReleaseDevice();
-    int PageCount() const { return m_pageCount; }
-    // The geometry the last Paginate used.
+    // The document is always laid out in pages of its page setup (at the layout's own fixed
+    // resolution, see TPageLayout); this brings the layout up to date and returns the number
+    // of pages. A document without text has none.
+    int Paginate();
+    int PageCount() const;
+    // Where the parts of a page lie, in layout units.
     const TPageGeometry& Geometry() const;
     // Draws page `page` (from 0) with header and footer; the painter's origin is the sheet's
-    // top-left corner, in the units of the device given to Paginate.
+    // top-left corner, in the units of the painter's device.
     void DrawPage(QPainter* painter, int page) const;
 
 signals:
@@ -84,6 +83,9 @@ signals:
 
 private:
     void applyPageSetup(const TPageSetup& page);
+    // Lays the text out for the page setup. With record false the margin change enters no
+    // undo history (a document just created, loaded or cleared).
+    void layOut(bool record);
     void watch(QTextDocument* doc);
     friend class TPageSetupCommand;
 
@@ -94,7 +96,7 @@ private:
     TPageSetup m_page;
     bool m_forcedModified = false;
     bool m_lastModified = false;
-    int m_pageCount = 0;
+    int m_capturing = -1; // >= 0 while a page setup change counts its own text-history steps
     struct Layout;
     Layout* m_layout;
 };

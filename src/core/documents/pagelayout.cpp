@@ -1,93 +1,164 @@
 #include "documents/pagelayout.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QImage>
 #include <QPainter>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextFrameFormat>
 
-TPageGeometry TPageGeometry::For(const QSizeF& sheetPt, const QMarginsF& marginsMm, double dpiX,
-                                 double dpiY, double headerMm, double footerMm) {
+TPageGeometry TPageGeometry::For(const QSizeF& sheetPt, const QMarginsF& marginsMm, double headerMm,
+                                 double footerMm) {
+    constexpr double dpi = TPageLayout::Dpi;
     TPageGeometry g;
-    g.sheet = QSizeF(sheetPt.width() * dpiX / 72.0, sheetPt.height() * dpiY / 72.0);
-    g.margins = QMarginsF(marginsMm.left() * dpiX / 25.4, marginsMm.top() * dpiY / 25.4,
-                          marginsMm.right() * dpiX / 25.4, marginsMm.bottom() * dpiY / 25.4);
+    g.sheet = QSizeF(sheetPt.width() * dpi / 72.0, sheetPt.height() * dpi / 72.0);
+    g.margins = QMarginsF(marginsMm.left() * dpi / 25.4, marginsMm.top() * dpi / 25.4,
+                          marginsMm.right() * dpi / 25.4, marginsMm.bottom() * dpi / 25.4);
     // A body of at least a quarter inch each way, whatever margins a file asks for.
-    g.body = QSizeF(qMax(dpiX / 4, g.sheet.width() - g.margins.left() - g.margins.right()),
-                    qMax(dpiY / 4, g.sheet.height() - g.margins.top() - g.margins.bottom()));
-    g.headerTop = headerMm * dpiY / 25.4;
-    g.footerBottom = footerMm * dpiY / 25.4;
+    const double minimum = dpi / 4;
+    if (g.sheet.width() - g.margins.left() - g.margins.right() < minimum)
+        g.margins.setRight(qMax(0.0, g.sheet.width() - g.margins.left() - minimum));
+    if (g.sheet.width() - g.margins.left() - g.margins.right() < minimum)
+        g.margins.setLeft(qMax(0.0, g.sheet.width() - minimum));
+    if (g.sheet.height() - g.margins.top() - g.margins.bottom() < minimum)
+        g.margins.setBottom(qMax(0.0, g.sheet.height() - g.margins.top() - minimum));
+    if (g.sheet.height() - g.margins.top() - g.margins.bottom() < minimum)
+        g.margins.setTop(qMax(0.0, g.sheet.height() - minimum));
+    g.body = QSizeF(qMax(minimum, g.sheet.width() - g.margins.left() - g.margins.right()),
+                    qMax(minimum, g.sheet.height() - g.margins.top() - g.margins.bottom()));
+    g.headerTop = headerMm * dpi / 25.4;
+    g.footerBottom = footerMm * dpi / 25.4;
+    g.gap = TPageLayout::GapMm * dpi / 25.4;
     return g;
 }
 
 namespace TPageLayout {
 
-int Paginate(QTextDocument* doc, QPaintDevice* device, const TPageGeometry& geometry) {
-    // Every change of margin, page size or paint device lays the document out again, and a
-    // table in full each time. So margin and size are set before the document has a layout (a
-    // document just read has none); once the layout has the device, setting the size again
-    // starts the one layout that counts.
-    doc->setDocumentMargin(0);
-    doc->setPageSize(geometry.body);
-    doc->documentLayout()->setPaintDevice(device);
-    doc->setPageSize(geometry.body);
-    return doc->pageCount();
-}
-
-void ReleaseDevice(QTextDocument* doc, QTextDocument* header, QTextDocument* footer) {
-    for (QTextDocument* d : {doc, header, footer}) {
-        if (d && d->documentLayout()->paintDevice())
-            d->documentLayout()->setPaintDevice(nullptr);
-    }
+QPaintDevice* Device() {
+    // An image is the simplest device that states a resolution and needs no display.
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        const int dpm = qRound(Dpi / 0.0254);
+        image.setDotsPerMeterX(dpm);
+        image.setDotsPerMeterY(dpm);
+        return image;
+    }();
+    return &device;
 }
 
 namespace {
-// A header or footer: laid out across the body's width, drawn whole.
-void drawBand(QTextDocument* band, QPainter* painter, const TPageGeometry& g, double top,
-              const QAbstractTextDocumentLayout::PaintContext& context) {
+// The text layout reads frame margins (like indents and tab stops) in pixels of the screen's
+// resolution and scales them to the device itself; this is that scale, measured once.
+double frameMarginScale() {
+    static const double scale = [] {
+        QTextDocument probe;
+        probe.documentLayout()->setPaintDevice(Device());
+        QTextFrameFormat root = probe.rootFrame()->frameFormat();
+        root.setMargin(0);
+        root.setTopMargin(1000);
+        probe.rootFrame()->setFrameFormat(root);
+        probe.setPageSize(QSizeF(Dpi * 10, Dpi * 10));
+        const double y = probe.documentLayout()->blockBoundingRect(probe.begin()).y();
+        return y > 0 ? y / 1000 : Dpi / 96;
+    }();
+    return scale;
+}
+} // namespace
+
+int Paginate(QTextDocument* doc, const TPageGeometry& g) {
+    QTextFrameFormat root = doc->rootFrame()->frameFormat();
+    const QSizeF page(g.sheet.width(), g.Pitch());
+    const double k = frameMarginScale();
+    const QMarginsF margins(g.margins.left() / k, g.margins.top() / k, g.margins.right() / k,
+                            (g.margins.bottom() + g.gap) / k);
+    const bool sameMargins =
+        root.leftMargin() == margins.left() && root.rightMargin() == margins.right() &&
+        root.topMargin() == margins.top() && root.bottomMargin() == margins.bottom();
+    if (sameMargins && doc->pageSize() == page && doc->documentLayout()->paintDevice() == Device())
+        return doc->pageCount();
+    // Every change of margin, page size or device lays the document out again, and a table in
+    // full each time; so the device comes first, then the margins, and the page size last
+    // starts the one layout that counts.
+    if (doc->documentLayout()->paintDevice() != Device())
+        doc->documentLayout()->setPaintDevice(Device());
+    if (!sameMargins) {
+        root.setLeftMargin(margins.left());
+        root.setRightMargin(margins.right());
+        root.setTopMargin(margins.top());
+        root.setBottomMargin(margins.bottom());
+        root.setPadding(0);
+        root.setBorder(0);
+        doc->rootFrame()->setFrameFormat(root);
+    }
+    doc->setPageSize(page);
+    return doc->pageCount();
+}
+
+void PrepareBand(QTextDocument* band, const TPageGeometry& g) {
+    if (band->documentLayout()->paintDevice() != Device())
+        band->documentLayout()->setPaintDevice(Device());
+    if (band->documentMargin() != 0) {
+        // The band's margin is layout, not content: it is not an undoable edit.
+        const bool undo = band->isUndoRedoEnabled();
+        band->setUndoRedoEnabled(false);
+        band->setDocumentMargin(0);
+        band->setUndoRedoEnabled(undo);
+    }
+    if (band->textWidth() != g.body.width())
+        band->setTextWidth(g.body.width());
+}
+
+namespace {
+QAbstractTextDocumentLayout::PaintContext printContext() {
+    QAbstractTextDocumentLayout::PaintContext context;
+    // Text is black on paper whatever the desktop's colour scheme.
+    context.palette.setColor(QPalette::Text, Qt::black);
+    return context;
+}
+
+void drawBand(QTextDocument* band, QPainter* painter, const TPageGeometry& g, double top) {
     painter->save();
     painter->translate(g.margins.left(), top);
-    QAbstractTextDocumentLayout::PaintContext c = context;
+    QAbstractTextDocumentLayout::PaintContext c = printContext();
     c.clip = QRectF(QPointF(0, 0), band->size());
     band->documentLayout()->draw(painter, c);
     painter->restore();
 }
-
-void prepareBand(QTextDocument* band, QPaintDevice* device, double width) {
-    band->setDocumentMargin(0);
-    if (band->documentLayout()->paintDevice() != device)
-        band->documentLayout()->setPaintDevice(device);
-    band->setTextWidth(width);
-}
 } // namespace
+
+void DrawBands(QPainter* painter, const TPageGeometry& g, QTextDocument* header,
+               QTextDocument* footer) {
+    if (header && !header->isEmpty()) {
+        PrepareBand(header, g);
+        drawBand(header, painter, g, g.headerTop);
+    }
+    if (footer && !footer->isEmpty()) {
+        PrepareBand(footer, g);
+        drawBand(footer, painter, g, g.sheet.height() - g.footerBottom - footer->size().height());
+    }
+}
 
 void DrawPage(QTextDocument* doc, QPainter* painter, const TPageGeometry& g, int page,
               QTextDocument* header, QTextDocument* footer) {
-    QAbstractTextDocumentLayout::PaintContext context;
-    // Printed text is black whatever the desktop's colour scheme.
-    context.palette.setColor(QPalette::Text, Qt::black);
-
     painter->save();
-    painter->translate(g.margins.left(), g.margins.top());
+    QPaintDevice* device = painter->device();
+    painter->scale(device->logicalDpiX() / Dpi, device->logicalDpiY() / Dpi);
+
+    const double top = page * g.Pitch();
+    painter->save();
     // Only the page's own slice of the document, but across the whole sheet: a table a little
     // wider than the text keeps its right-hand border, as it does in a word processor.
-    painter->setClipRect(QRectF(-g.margins.left(), 0, g.sheet.width(), g.body.height()));
-    painter->translate(0, -page * g.body.height());
-    // Half a device pixel in from the page edges: a line that starts exactly on the boundary
-    // belongs to one page only, and no hidden copy of it lands on the other.
-    context.clip = QRectF(-g.margins.left(), page * g.body.height() + 0.5, g.sheet.width(),
-                          g.body.height() - 1);
+    painter->setClipRect(QRectF(0, g.margins.top(), g.sheet.width(), g.body.height()));
+    painter->translate(0, -top);
+    QAbstractTextDocumentLayout::PaintContext context = printContext();
+    // Half a layout unit in from the body's edges: a line that starts exactly on the boundary
+    // belongs to one page only.
+    context.clip = QRectF(0, top + g.margins.top() + 0.5, g.sheet.width(), g.body.height() - 1);
     doc->documentLayout()->draw(painter, context);
     painter->restore();
 
-    QPaintDevice* device = painter->device();
-    if (header && !header->isEmpty()) {
-        prepareBand(header, device, g.body.width());
-        drawBand(header, painter, g, g.headerTop, context);
-    }
-    if (footer && !footer->isEmpty()) {
-        prepareBand(footer, device, g.body.width());
-        drawBand(footer, painter, g, g.sheet.height() - g.footerBottom - footer->size().height(),
-                 context);
-    }
+    DrawBands(painter, g, header, footer);
+    painter->restore();
 }
 
 } // namespace TPageLayout

@@ -52,16 +52,11 @@ bool TRichViewPDF::Export(const QString& fileName) {
         return false;
     }
 
-    // Lay the document out on the PDF device itself, so text is measured as it will be drawn.
-    // The document stays laid out for these pages but lets go of the device, which ends with
-    // the export.
-    QPagedPaintDevice* device = pdf.Device();
+    // The export's own copy of the document, laid out in the PDF's pages exactly as the editor
+    // and the printer lay out a document, and drawn scaled to the PDF's resolution.
     const TPageGeometry geometry =
-        TPageGeometry::For(QSizeF(pdf.PageWidth(), pdf.PageHeight()), m_margins,
-                           device->logicalDpiX(), device->logicalDpiY());
-    const auto releaseDevice =
-        qScopeGuard([this] { TPageLayout::ReleaseDevice(m_doc.get(), m_header, m_footer); });
-    const int pages = TPageLayout::Paginate(m_doc.get(), device, geometry);
+        TPageGeometry::For(QSizeF(pdf.PageWidth(), pdf.PageHeight()), m_margins);
+    const int pages = TPageLayout::Paginate(m_doc.get(), geometry);
 
     int top = -1;
     if (m_createOutlines)

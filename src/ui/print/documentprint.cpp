@@ -33,52 +33,6 @@ Seam& seam() {
 
 const QString kNothingToPrint = QStringLiteral("Nothing to print!");
 
-// Laying the document out on a printer hands the printer to the text, header and footer
-// layouts; the printer dies with the job, so the layouts get back the device and page size
-// they had (the editor's page view) instead of keeping a dangling printer.
-class LayoutKeeper {
-public:
-    explicit LayoutKeeper(TDocument& doc)
-        : m_doc(doc), m_text(doc.TextDocument()->documentLayout()->paintDevice()),
-          m_header(doc.Header()->documentLayout()->paintDevice()),
-          m_footer(doc.Footer()->documentLayout()->paintDevice()),
-          m_pageSize(doc.TextDocument()->pageSize()), m_headerWidth(doc.Header()->textWidth()),
-          m_footerWidth(doc.Footer()->textWidth()) {}
-    ~LayoutKeeper() {
-        restoreBand(m_doc.Header(), m_header, m_headerWidth);
-        restoreBand(m_doc.Footer(), m_footer, m_footerWidth);
-        if (m_text) {
-            m_doc.Paginate(m_text);
-        } else {
-            m_doc.ReleaseDevice();
-            m_doc.TextDocument()->setPageSize(m_pageSize);
-        }
-    }
-    LayoutKeeper(const LayoutKeeper&) = delete;
-    LayoutKeeper& operator=(const LayoutKeeper&) = delete;
-
-private:
-    static void restoreBand(QTextDocument* band, QPaintDevice* device, double width) {
-        band->documentLayout()->setPaintDevice(device);
-        band->setTextWidth(width);
-    }
-
-    TDocument& m_doc;
-    QPaintDevice* m_text;
-    QPaintDevice* m_header;
-    QPaintDevice* m_footer;
-    QSizeF m_pageSize;
-    double m_headerWidth;
-    double m_footerWidth;
-};
-
-// The number of pages doc has on printer: none for a document without text or objects (the
-// text layout always gives an empty document one page).
-int pagesOn(TDocument& doc, QPrinter& printer) {
-    if (doc.TextDocument()->isEmpty())
-        return 0;
-    return doc.Paginate(&printer);
-}
 } // namespace
 
 void TDocumentPrint::PreparePrinter(QPrinter& printer, const TDocument& doc) {
@@ -98,8 +52,7 @@ int TDocumentPrint::PrintPages(TDocument& doc, QPrinter& printer, int from, int 
         return -1;
     };
     TBusyCursor busy;
-    LayoutKeeper keeper(doc);
-    const int count = pagesOn(doc, printer);
+    const int count = doc.Paginate();
     from = qMax(from, 1);
     to = to <= 0 ? count : qMin(to, count);
     if (from > to)
@@ -172,11 +125,8 @@ TDocumentPrint::Result TDocumentPrint::PrintDocument(QWidget* parent, TDocument&
 bool TDocumentPrint::PrintPreview(QWidget* parent, TDocument& doc) {
     QPrinter printer(QPrinter::HighResolution);
     PreparePrinter(printer, doc);
-    {
-        LayoutKeeper keeper(doc);
-        if (pagesOn(doc, printer) == 0)
-            return false;
-    }
+    if (doc.Paginate() == 0)
+        return false;
 
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("frmDocumentPreview"));

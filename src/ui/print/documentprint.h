@@ -30,11 +30,10 @@ public:
     // Sets printer's paper, orientation and (full-page) origin to the document's page setup.
     static void PreparePrinter(QPrinter& printer, const TDocument& doc);
 
-    // Lays doc out on printer and prints pages from..to (1-based; to = 0 means the last page),
-    // cut to the pages the document has. Returns the number of pages printed: 0 when there is
-    // nothing to print (the printer is not started, so no blank sheet comes out), -1 when the
-    // printer failed, with the reason in *error. The document's own layout (the editor's page
-    // view) is as it was afterwards.
+    // Prints pages from..to (1-based; to = 0 means the last page) of doc on printer, cut to the
+    // pages the document has. Returns the number of pages printed: 0 when there is nothing to
+    // print (the printer is not started, so no blank sheet comes out), -1 when the printer
+    // failed, with the reason in *error.
     static int PrintPages(TDocument& doc, QPrinter& printer, int from = 1, int to = 0,
                           QString* error = nullptr);
 
