@@ -46,10 +46,9 @@ QPaintDevice* Device() {
     return &device;
 }
 
-namespace {
 // The text layout reads frame margins (like indents and tab stops) in pixels of the screen's
 // resolution and scales them to the device itself; this is that scale, measured once.
-double frameMarginScale() {
+double FormatUnitScale() {
     static const double scale = [] {
         QTextDocument probe;
         probe.documentLayout()->setPaintDevice(Device());
@@ -63,12 +62,11 @@ double frameMarginScale() {
     }();
     return scale;
 }
-} // namespace
 
 int Paginate(QTextDocument* doc, const TPageGeometry& g) {
     QTextFrameFormat root = doc->rootFrame()->frameFormat();
     const QSizeF page(g.sheet.width(), g.Pitch());
-    const double k = frameMarginScale();
+    const double k = FormatUnitScale();
     const QMarginsF margins(g.margins.left() / k, g.margins.top() / k, g.margins.right() / k,
                             (g.margins.bottom() + g.gap) / k);
     const bool sameMargins =

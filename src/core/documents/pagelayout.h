@@ -37,6 +37,9 @@ inline constexpr double GapMm = 8;
 
 // The device every document is measured on (Dpi in both directions).
 QPaintDevice* Device();
+// Layout units per unit of a text format's lengths (indents, frame margins, tab stops), which
+// the text layout reads as screen pixels and scales to the device.
+double FormatUnitScale();
 
 // Lays doc out in pages of the geometry: the root frame's margins become the page margins on
 // every page and the layout's pages are a sheet and a gap high. Changing margins is a format

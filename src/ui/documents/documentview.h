@@ -38,6 +38,17 @@ public:
     QRectF SheetRect(int page) const;
     QRectF BodyRect(int page) const;
 
+public slots:
+    // The clipboard and selection commands, exactly as their keys do them in the text.
+    void cut();
+    void copy();
+    void paste();
+    void selectAll();
+    void undo();
+    void redo();
+    void zoomIn();
+    void zoomOut();
+
 signals:
     void cursorPositionChanged();
     void selectionChanged();
@@ -48,6 +59,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -57,6 +69,9 @@ protected:
 private:
     void relayout();
     void applyTransform();
+    void updatePages();
+    void sendKey(const QKeySequence& keys);
+    QRectF sheetInScene(int page) const;
 
     TDocument* m_doc = nullptr;
     TDocumentTextItem* m_item = nullptr;

@@ -21,4 +21,5 @@ protected:
 private:
     TDocumentView* m_view;
     int m_dragging = -1;
+    double m_dragX = 0;
 };

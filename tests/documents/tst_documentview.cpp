@@ -1,0 +1,288 @@
+#include "../print/pdftext.h"
+#include "documents/document.h"
+#include "documents/documentview.h"
+#include "documents/pagelayout.h"
+#include "documents/ruler.h"
+#include "documents/trvpdf.h"
+#include "print/documentprint.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+namespace {
+// A letter of several pages with a table and a picture among its paragraphs, each paragraph
+// starting with a word that names it.
+void fillLetter(TDocument& doc) {
+    QTextCursor c(doc.TextDocument());
+    QTextCharFormat text;
+    text.setFontFamilies({QStringLiteral("Liberation Serif")});
+    text.setFontPointSize(12);
+    for (int i = 1; i <= 140; ++i) {
+        if (i > 1)
+            c.insertBlock();
+        c.insertText(QStringLiteral("P%1 of a letter that runs on long enough to wrap at the "
+                                    "margin now and then, as the lines of a letter do.")
+                         .arg(i),
+                     text);
+        if (i == 30) {
+            QTextTableFormat table;
+            table.setBorder(1);
+            table.setCellPadding(4);
+            QTextTable* t = c.insertTable(4, 3, table);
+            for (int cell = 0; cell < 12; ++cell)
+                t->cellAt(cell / 3, cell % 3)
+                    .firstCursorPosition()
+                    .insertText(QStringLiteral("Cell%1").arg(cell), text);
+            c.movePosition(QTextCursor::End);
+        }
+        if (i == 70) {
+            QImage picture(600, 400, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            doc.TextDocument()->addResource(QTextDocument::ImageResource,
+                                            QUrl(QStringLiteral("picture")), picture);
+            c.insertBlock();
+            c.insertImage(QStringLiteral("picture"));
+        }
+    }
+    QTextCursor(doc.Header()).insertText(QStringLiteral("Headermark"));
+    QTextCursor(doc.Footer()).insertText(QStringLiteral("Footermark"));
+}
+
+// The first word of the text at the top of each page of the view.
+QStringList pageStartsOnScreen(const TDocumentView& view) {
+    TDocument* doc = view.Document();
+    QAbstractTextDocumentLayout* layout = doc->TextDocument()->documentLayout();
+    const TPageGeometry& g = doc->Geometry();
+    QStringList starts;
+    for (int page = 0; page < view.PageCount(); ++page) {
+        // The first line whose top lies in the page's text area.
+        const double top = page * g.Pitch() + g.margins.top();
+        QString word;
+        for (QTextBlock b = doc->TextDocument()->begin(); b.isValid() && word.isEmpty();
+             b = b.next()) {
+            // A paragraph pushed onto the next page keeps its place in the flow; its lines
+            // carry the jump.
+            const QRectF r = layout->blockBoundingRect(b);
+            if (b.text().trimmed().isEmpty())
+                continue;
+            for (int i = 0; i < b.layout()->lineCount(); ++i) {
+                const QTextLine line = b.layout()->lineAt(i);
+                // A picture has no text in the PDF either: the first words are compared.
+                const QString lineText = b.text()
+                                             .mid(line.textStart(), line.textLength())
+                                             .remove(QChar::ObjectReplacementCharacter)
+                                             .trimmed();
+                if (r.top() + line.y() >= top - 1 && !lineText.isEmpty()) {
+                    word = lineText.section(QLatin1Char(' '), 0, 0);
+                    break;
+                }
+            }
+        }
+        starts << word;
+    }
+    return starts;
+}
+
+QStringList pageStartsInPdf(const QString& path) {
+    QStringList starts;
+    const int pages = PdfText::pageCount(path);
+    for (int page = 1; page <= pages; ++page) {
+        QString text = PdfText::text(path, page).trimmed();
+        text.remove(QStringLiteral("Headermark"));
+        starts << text.trimmed().section(QRegularExpression(QStringLiteral("\\s")), 0, 0);
+    }
+    return starts;
+}
+} // namespace
+
+class TestDocumentView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pagesAgreeOnScreenInPrintAndPdf();
+    void typingUndoAndClipboard();
+    void pageSetupResizesTheSheets();
+    void rulerDragsMarginsAndIndents_data();
+    void rulerDragsMarginsAndIndents();
+    void zoomKeys();
+};
+
+// What ends page 2 on screen ends page 2 on paper (any printer) and in the PDF.
+void TestDocumentView::pagesAgreeOnScreenInPrintAndPdf() {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    QTemporaryDir dir;
+    TDocument doc;
+    fillLetter(doc);
+    TDocumentView view;
+    view.resize(900, 700);
+    view.SetDocument(&doc);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QStringList screen = pageStartsOnScreen(view);
+    QVERIFY2(screen.size() >= 4, qPrintable(screen.join(QLatin1Char(' '))));
+    QCOMPARE(screen.first(), QStringLiteral("P1"));
+
+    TRichViewPDF pdf;
+    pdf.SetDocument(*doc.TextDocument());
+    pdf.SetHeaderFooter(doc.Header(), doc.Footer());
+    const QSizeF sheet = doc.PageSetup().SheetMm();
+    pdf.SetPageSize(QSizeF(sheet.width() * 72 / 25.4, sheet.height() * 72 / 25.4));
+    pdf.SetMargins(doc.PageSetup().marginsMm);
+    QVERIFY(pdf.Export(dir.filePath(QStringLiteral("letter.pdf"))));
+    QCOMPARE(pageStartsInPdf(dir.filePath(QStringLiteral("letter.pdf"))), screen);
+
+    QPrinter printer(QPrinter::HighResolution);
+    TDocumentPrint::PreparePrinter(printer, doc);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(600);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    QCOMPARE(TDocumentPrint::PrintPages(doc, printer), screen.size());
+    QCOMPARE(pageStartsInPdf(dir.filePath(QStringLiteral("printed.pdf"))), screen);
+}
+
+void TestDocumentView::typingUndoAndClipboard() {
+    TDocument doc;
+    TDocumentView view;
+    view.resize(800, 600);
+    view.SetDocument(&doc);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setFocus();
+    QTest::keyClicks(&view, QStringLiteral("Dear Ann"));
+    QCOMPARE(doc.TextDocument()->toPlainText(), QStringLiteral("Dear Ann"));
+    QVERIFY(doc.IsModified());
+    QTest::keyClick(&view, Qt::Key_Return);
+    QTest::keyClicks(&view, QStringLiteral("Thanks"));
+    const int steps = doc.UndoStack()->index();
+    QVERIFY(steps > 0);
+
+    // Ctrl+Z goes through the document's history, so the two stay in step.
+    QTest::keySequence(&view, QKeySequence::Undo);
+    QCOMPARE(doc.UndoStack()->index(), steps - 1);
+    QTest::keySequence(&view, QKeySequence::Redo);
+    QCOMPARE(doc.UndoStack()->index(), steps);
+    QCOMPARE(doc.TextDocument()->toPlainText(), QStringLiteral("Dear Ann\nThanks"));
+
+    view.selectAll();
+    view.copy();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Dear Ann\nThanks"));
+    QTextCursor end = view.textCursor();
+    end.movePosition(QTextCursor::End);
+    view.setTextCursor(end);
+    view.paste();
+    QCOMPARE(doc.TextDocument()->toPlainText(), QStringLiteral("Dear Ann\nThanksDear Ann\nThanks"));
+    view.undo();
+    QCOMPARE(doc.TextDocument()->toPlainText(), QStringLiteral("Dear Ann\nThanks"));
+}
+
+void TestDocumentView::pageSetupResizesTheSheets() {
+    TDocument doc;
+    fillLetter(doc);
+    TDocumentView view;
+    view.resize(900, 700);
+    view.SetDocument(&doc);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QRectF portrait = view.SheetRect(0);
+    const int portraitPages = view.PageCount();
+    QVERIFY(portrait.height() > portrait.width());
+
+    TPageSetup page = doc.PageSetup();
+    page.landscape = true;
+    doc.SetPageSetup(page);
+    const QRectF landscape = view.SheetRect(0);
+    QVERIFY(landscape.width() > landscape.height());
+    QCOMPARE(view.PageCount(), doc.Paginate());
+    QVERIFY(view.PageCount() != portraitPages);
+
+    doc.UndoStack()->undo();
+    QCOMPARE(view.SheetRect(0).size(), portrait.size());
+    QCOMPARE(view.PageCount(), portraitPages);
+}
+
+void TestDocumentView::rulerDragsMarginsAndIndents_data() {
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<int>("dx"); // pixels to the right
+    QTest::newRow("left margin") << "left margin" << 38;
+    QTest::newRow("right margin") << "right margin" << -38;
+    QTest::newRow("left indent") << "left indent" << 38;
+    QTest::newRow("right indent") << "right indent" << -38;
+}
+
+void TestDocumentView::rulerDragsMarginsAndIndents() {
+    QFETCH(QString, mark);
+    QFETCH(int, dx);
+    TDocument doc;
+    QTextCursor(doc.TextDocument()).insertText(QStringLiteral("A paragraph"));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* view = new TDocumentView;
+    auto* ruler = new TRuler(view);
+    layout->addWidget(ruler);
+    layout->addWidget(view);
+    window.resize(900, 700);
+    view->SetDocument(&doc);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QRectF body = view->BodyRect(0);
+    const double scale = view->SheetRect(0).width() / doc.PageSetup().SheetMm().width(); // px/mm
+    const double left = body.left() + view->x(), right = body.right() + view->x();
+    const bool leftSide = mark.startsWith(QLatin1String("left"));
+    const bool margin = mark.endsWith(QLatin1String("margin"));
+    // Indent triangles sit at the strip's bottom, margins are picked at mid height.
+    const int y = margin ? ruler->height() / 2 : ruler->height() - 4;
+    const QPoint from(qRound(leftSide ? left : right), y);
+    const QPoint to = from + QPoint(dx, 0);
+    QTest::mousePress(ruler, Qt::LeftButton, {}, from);
+    QTest::mouseMove(ruler, to);
+    QTest::mouseRelease(ruler, Qt::LeftButton, {}, to);
+
+    const double movedMm = std::abs(dx) / scale;
+    if (margin) {
+        const QMarginsF m = doc.PageSetup().marginsMm;
+        QVERIFY2(std::abs((leftSide ? m.left() : m.right()) - (20 + movedMm)) < 1.0,
+                 qPrintable(QString::number(leftSide ? m.left() : m.right())));
+        QVERIFY(doc.IsModified());
+        doc.UndoStack()->undo();
+        QCOMPARE(doc.PageSetup().marginsMm, QMarginsF(20, 20, 20, 20));
+    } else {
+        const QTextBlockFormat f = doc.TextDocument()->begin().blockFormat();
+        const double indentPx = leftSide ? f.leftMargin() : f.rightMargin();
+        const double indentMm = indentPx * TPageLayout::FormatUnitScale() * 25.4 / TPageLayout::Dpi;
+        QVERIFY2(std::abs(indentMm - movedMm) < 1.0, qPrintable(QString::number(indentMm)));
+        QCOMPARE(doc.PageSetup().marginsMm, QMarginsF(20, 20, 20, 20));
+    }
+}
+
+void TestDocumentView::zoomKeys() {
+    TDocument doc;
+    TDocumentView view;
+    view.resize(800, 600);
+    view.SetDocument(&doc);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const double width = view.SheetRect(0).width();
+    QTest::keySequence(&view, QKeySequence::ZoomIn);
+    QVERIFY(std::abs(view.SheetRect(0).width() - width * 1.25) < 2);
+    QTest::keySequence(&view, QKeySequence::ZoomOut);
+    QVERIFY(std::abs(view.SheetRect(0).width() - width) < 2);
+    QVERIFY(doc.TextDocument()->isEmpty()); // zooming is no edit
+}
+
+QTEST_MAIN(TestDocumentView)
+#include "tst_documentview.moc"
