@@ -1,3 +1,6 @@
+// The case tables read best with plain string literals.
+#undef QT_NO_CAST_FROM_ASCII
+
 #include "data/dberror.h"
 #include "data/query.h"
 #include "dbfixture.h"
@@ -6,6 +9,9 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <memory>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TestLetter : public QObject {
     Q_OBJECT
@@ -149,6 +155,73 @@ private slots:
         const QString categories = TLetter::GetCategories(type);
         QCOMPARE(categories.split(QStringLiteral("\r\n")).first(), first);
         QCOMPARE(categories.contains(QLatin1Char('\n')), !first.isEmpty());
+    }
+
+    // Templates a, b, d for clients and c, e general; d and e carry a double quote in their
+    // category. Rows name the descriptions expected, in id order.
+    void templateList_data() {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<std::optional<QString>>("category");
+        QTest::addColumn<bool>("showAll");
+        QTest::addColumn<QStringList>("expected");
+        const std::optional<QString> any;
+        const QString quoted = QStringLiteral("Say \"hi\"");
+        QTest::newRow("client group") << -1 << -1 << any << false << QStringList{"a", "b", "d"};
+        QTest::newRow("general group") << -2 << -1 << any << false << QStringList{"c", "e"};
+        QTest::newRow("show all ignores the group")
+            << -2 << -1 << any << true << QStringList{"a", "b", "c", "d", "e"};
+        QTest::newRow("type") << -1 << 1 << any << false << QStringList{"a", "d"};
+        QTest::newRow("type in every group")
+            << -1 << 1 << any << true << QStringList{"a", "d", "e"};
+        QTest::newRow("category") << -1 << -1 << std::optional(QStringLiteral("Letter")) << false
+                                  << QStringList{"a"};
+        QTest::newRow("category with a double quote")
+            << -1 << -1 << std::optional(quoted) << true << QStringList{"d", "e"};
+        QTest::newRow("quote, type and group")
+            << -2 << 1 << std::optional(quoted) << false << QStringList{"e"};
+        QTest::newRow("category is exact, not a pattern")
+            << -1 << -1 << std::optional(QStringLiteral("Lett%")) << true << QStringList{};
+        QTest::newRow("empty category")
+            << -1 << -1 << std::optional(QString()) << false << QStringList{"b"};
+        QTest::newRow("group with no templates") << 7 << -1 << any << false << QStringList{};
+    }
+    void templateList() {
+        QFETCH(int, group);
+        QFETCH(int, type);
+        QFETCH(std::optional<QString>, category);
+        QFETCH(bool, showAll);
+        QFETCH(QStringList, expected);
+        DbFixture db;
+        const QString quoted = QStringLiteral("Say \"hi\"");
+        const struct {
+            int owner, type;
+            QString category, desc;
+        } templates[] = {
+            {-1, 1, QStringLiteral("Letter"), QStringLiteral("a")},
+            {-1, 2, QString(), QStringLiteral("b")},
+            {-2, 0, QStringLiteral("General"), QStringLiteral("c")},
+            {-1, 1, quoted, QStringLiteral("d")},
+            {-2, 1, quoted, QStringLiteral("e")},
+        };
+        for (const auto& t : templates) {
+            TLetterTemplate(t.owner).Add(t.desc, t.category, QByteArray("{\\rtf1 x}"), 45351.75, 0,
+                                         t.type, QString());
+        }
+        const QList<TTemplateRow> rows = TLetterTemplate::List(group, type, category, showAll);
+        QStringList descs;
+        int lastId = 0;
+        for (const TTemplateRow& row : rows) {
+            descs << row.desc;
+            QVERIFY(row.id > lastId);
+            lastId = row.id;
+            QCOMPARE(row.date, 45351.75);
+        }
+        QCOMPARE(descs, expected);
+        if (!rows.isEmpty() && expected.first() == QStringLiteral("d")) {
+            QCOMPARE(rows.first().category, quoted);
+            QCOMPARE(rows.first().type, 1);
+        }
     }
 
     void typeNames() {

@@ -112,6 +112,11 @@ void TestDaySerial::formatAmount() {
 void TestDaySerial::formatDateOfNothing() {
     QCOMPARE(DaySerial::formatDate(std::numeric_limits<double>::quiet_NaN()), QString());
     QVERIFY(DaySerial::formatDate(45351).contains(QStringLiteral("29")));
+    QCOMPARE(DaySerial::formatDateTime(std::numeric_limits<double>::quiet_NaN()), QString());
+    // The time of day is shown to the second: 18:30:15 on 29 February 2024.
+    const QString stamp = DaySerial::formatDateTime(45351 + (18 * 3600 + 30 * 60 + 15) / 86400.0);
+    QVERIFY2(stamp.startsWith(DaySerial::formatDate(45351)), qPrintable(stamp));
+    QVERIFY2(stamp.contains(QStringLiteral("30:15")), qPrintable(stamp));
 }
 
 QTEST_GUILESS_MAIN(TestDaySerial)

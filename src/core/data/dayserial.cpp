@@ -65,4 +65,13 @@ QString formatDate(double serial) {
     return locale.toString(d, locale.dateFormat(QLocale::ShortFormat));
 }
 
+QString formatDateTime(double serial) {
+    const QDateTime dt = toDateTime(serial);
+    if (!dt.isValid())
+        return QString();
+    const QLocale locale = QLocale::system();
+    return locale.toString(dt.date(), locale.dateFormat(QLocale::ShortFormat)) + u' ' +
+           locale.toString(dt.time(), locale.timeFormat(QLocale::LongFormat));
+}
+
 } // namespace DaySerial

@@ -20,4 +20,7 @@ QDate toDate(double serial);
 QString formatAmount(double value);
 // The user's short date format; empty for a serial that is no date.
 QString formatDate(double serial);
+// The user's short date and long time, as lists show a modification time; empty for a serial
+// that is no date.
+QString formatDateTime(double serial);
 } // namespace DaySerial

@@ -94,3 +94,30 @@ QString TLetter::GetCategories(int type) {
     q.exec();
     return q.next() ? q.value(0).toString() : QString();
 }
+
+QList<TTemplateRow> TLetterTemplate::List(int group, int type,
+                                          const std::optional<QString>& category, bool showAll) {
+    QString sql = QStringLiteral(
+        "SELECT id, \"type\", category, \"desc\", \"date\" FROM letter_templates WHERE 1");
+    if (type >= 0)
+        sql += QStringLiteral(" AND \"type\" = ?");
+    if (category)
+        sql += QStringLiteral(" AND category = ?");
+    if (!showAll)
+        sql += QStringLiteral(" AND clientid = ?");
+    sql += QStringLiteral(" ORDER BY id");
+    TQuery q(sql);
+    if (type >= 0)
+        q.bind(type);
+    if (category)
+        q.bind(SqlValue::text(*category));
+    if (!showAll)
+        q.bind(group);
+    q.exec();
+    QList<TTemplateRow> rows;
+    while (q.next()) {
+        rows.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(),
+                     q.value(3).toString(), q.value(4).toDouble()});
+    }
+    return rows;
+}

@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QLatin1String>
+#include <QList>
 #include <QString>
 #include <array>
+#include <optional>
 
 // The six document types; a row's `type` is the index, and choice boxes list them in this order.
 inline constexpr std::array<QLatin1String, 6> DocumentTypeNames{
@@ -58,8 +60,23 @@ public:
     static QString GetCategories(int type);
 };
 
+// What the template selector lists of one template.
+struct TTemplateRow {
+    int id = 0;
+    int type = 0;
+    QString category;
+    QString desc;
+    double date = 0;
+};
+
 // One row of `letter_templates`: the same operations on the templates' table.
 class TLetterTemplate : public TLetter {
 public:
     explicit TLetterTemplate(int clientid);
+
+    // The templates of a group (-1 client, -2 general; every group when showAll), of one type
+    // (-1 = every type) and of one category compared exactly (none = every category), in id
+    // order.
+    static QList<TTemplateRow> List(int group, int type, const std::optional<QString>& category,
+                                    bool showAll);
 };

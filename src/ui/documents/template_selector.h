@@ -35,7 +35,13 @@ public slots:
     void btnDeleteClick();
     void cmbDocTypeChange();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Selects a row and makes it current; none for a row outside the list.
+    void selectRow(int row);
+
     int m_group = -1;
     QComboBox* m_cmbDocType = nullptr;
     QComboBox* m_cmbCat = nullptr;
