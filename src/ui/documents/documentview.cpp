@@ -84,7 +84,8 @@ void TDocumentView::SetDocument(TDocument* doc) {
                 SIGNAL(currentCharFormatChanged(QTextCharFormat)));
     }
     connect(doc->TextDocument()->documentLayout(),
-            &QAbstractTextDocumentLayout::documentSizeChanged, this, &TDocumentView::updatePages);
+            &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &TDocumentView::updatePagesFor);
     connect(doc, &TDocument::PageSetupChanged, this, &TDocumentView::relayout);
     // Header and footer are drawn behind the text: redraw when they change.
     for (QTextDocument* band : {doc->Header(), doc->Footer()})
@@ -105,10 +106,14 @@ void TDocumentView::relayout() {
 }
 
 void TDocumentView::updatePages() {
+    if (m_doc)
+        updatePagesFor(m_doc->TextDocument()->documentLayout()->documentSize());
+}
+
+void TDocumentView::updatePagesFor(const QSizeF& size) {
     if (!m_doc)
         return;
     const TPageGeometry& g = m_doc->Geometry();
-    const QSizeF size = m_doc->TextDocument()->documentLayout()->documentSize();
     const int pages = qMax(1, int(std::ceil(size.height() / g.Pitch() - 1e-6)));
     const double gap = g.gap;
     scene()->setSceneRect(-gap, -gap, g.sheet.width() + 2 * gap, pages * g.Pitch() + gap);

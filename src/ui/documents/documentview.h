@@ -69,7 +69,10 @@ protected:
 private:
     void relayout();
     void applyTransform();
+    // Sheets for the whole document (laying all of it out), or for the size laid out so far:
+    // after an edit the layout reports its size without finishing the rest of the document.
     void updatePages();
+    void updatePagesFor(const QSizeF& size);
     void sendKey(const QKeySequence& keys);
     QRectF sheetInScene(int page) const;
 
