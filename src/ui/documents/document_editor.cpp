@@ -131,8 +131,9 @@ TfrmDocumentEditor::TfrmDocumentEditor(QWidget* parent)
 }
 
 TfrmDocumentEditor::~TfrmDocumentEditor() {
-    // The view lets go of the document before the document goes.
-    m_rve->SetDocument(nullptr);
+    // The ruler and the view go before the document they show.
+    delete m_ruler;
+    delete m_rve;
 }
 
 void TfrmDocumentEditor::CreateSummary(QVBoxLayout* layout) {
@@ -232,12 +233,11 @@ void TfrmDocumentEditor::ShowLetter(const TLetter& letter) {
     SetMergeAvailable(letter.clientid > 0);
     m_lblRecordID->setText(QString::number(letter.id));
     m_loading = true;
-    m_cmbDocType->setCurrentIndex(letter.type >= 0 && letter.type < m_cmbDocType->count()
-                                      ? letter.type
-                                      : 0);
+    m_cmbDocType->setCurrentIndex(
+        letter.type >= 0 && letter.type < m_cmbDocType->count() ? letter.type : 0);
     cmbDocTypeChange();
-    const int category = m_cmbCat->findText(letter.category, Qt::MatchFixedString |
-                                                                 Qt::MatchCaseSensitive);
+    const int category =
+        m_cmbCat->findText(letter.category, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (category >= 0)
         m_cmbCat->setCurrentIndex(category);
     SetModifiedTime(letter.date);
@@ -288,8 +288,8 @@ bool TfrmDocumentEditor::mitSaveClick() {
         return false;
     const double now = DaySerial::fromDateTime(QDateTime::currentDateTime());
     try {
-        m_letter->Save(m_edtDescription->text(), m_cmbCat->currentText(), m_document->ToRtf(),
-                       now, DocumentSource::Editor, m_cmbDocType->currentIndex(),
+        m_letter->Save(m_edtDescription->text(), m_cmbCat->currentText(), m_document->ToRtf(), now,
+                       DocumentSource::Editor, m_cmbDocType->currentIndex(),
                        m_document->PlainText());
     } catch (const TDbError& e) {
         // Nothing typed is lost: the window stays open with its changes.
@@ -306,10 +306,9 @@ bool TfrmDocumentEditor::mitSaveClick() {
 bool TfrmDocumentEditor::FormCloseQuery() {
     if (!m_document->IsModified())
         return true;
-    switch (TMessages::question(this, QStringLiteral("File was modified"),
-                                QStringLiteral("Save file now?"),
-                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                QMessageBox::Yes)) {
+    switch (TMessages::question(
+        this, QStringLiteral("File was modified"), QStringLiteral("Save file now?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
     case QMessageBox::Yes:
         return mitSaveClick();
     case QMessageBox::No:
@@ -329,8 +328,7 @@ void TfrmDocumentEditor::Exit1Click() {
 }
 
 void TfrmDocumentEditor::btnNewClick() {
-    if (TMessages::okCancel(this, QStringLiteral("Clear contents of document?")) !=
-        QMessageBox::Ok)
+    if (TMessages::okCancel(this, QStringLiteral("Clear contents of document?")) != QMessageBox::Ok)
         return;
     m_loading = true;
     m_document->Clear();
@@ -342,8 +340,8 @@ void TfrmDocumentEditor::btnNewClick() {
 }
 
 void TfrmDocumentEditor::btnOpenClick() {
-    const QString fileName = TMessages::openFile(
-        this, QStringLiteral("Import document"), kQdfFilter + QStringLiteral(";;") + kAllFilter);
+    const QString fileName = TMessages::openFile(this, QStringLiteral("Import document"),
+                                                 kQdfFilter + QStringLiteral(";;") + kAllFilter);
     if (!fileName.isEmpty())
         Import(fileName);
 }
@@ -370,11 +368,11 @@ bool TfrmDocumentEditor::Import(const QString& fileName) {
 }
 
 void TfrmDocumentEditor::btnExportClick() {
-    const QString filters = QStringList{kQdfFilter, kPdfFilter, kOdfFilter, kHtmlFilter}.join(
-        QStringLiteral(";;"));
+    const QString filters =
+        QStringList{kQdfFilter, kPdfFilter, kOdfFilter, kHtmlFilter}.join(QStringLiteral(";;"));
     QString filter;
-    const QString fileName = TMessages::saveFile(this, QStringLiteral("Export document"),
-                                                 QString(), filters, &filter);
+    const QString fileName =
+        TMessages::saveFile(this, QStringLiteral("Export document"), QString(), filters, &filter);
     if (!fileName.isEmpty())
         Export(fileName, filter);
 }

@@ -66,7 +66,7 @@ public:
 
 public slots:
     bool mitSaveClick();
-    void btnNewClick(); // clears the document after asking
+    void btnNewClick();  // clears the document after asking
     void btnOpenClick(); // import
     void btnExportClick();
     void mnuFileSaveAsTemplateClick();
@@ -120,7 +120,7 @@ private:
     TLetter* m_letter = nullptr;
     TClient* m_client = nullptr;
     int m_templateId = 0;
-    bool m_loading = false;     // filling the window: its own changes set no flags
+    bool m_loading = false;      // filling the window: its own changes set no flags
     bool m_updatingFont = false; // the font boxes follow the caret: their handlers wait
 
     QComboBox* m_cmbDocType = nullptr;

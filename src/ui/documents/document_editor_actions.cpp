@@ -57,9 +57,9 @@ void TfrmDocumentEditor::CreateMenus(QMenuBar* bar) {
     // File
     QMenu* file = addMenu(bar, "File1", QStringLiteral("&File"));
     QMenu* fileNew = addMenu(file, "New1", QStringLiteral("&New"));
-    QAction* blank = action("mitNew", QStringLiteral("Blank document"),
-                            &TfrmDocumentEditor::btnNewClick,
-                            icon("document-new", QStyle::SP_FileIcon));
+    QAction* blank =
+        action("mitNew", QStringLiteral("Blank document"), &TfrmDocumentEditor::btnNewClick,
+               icon("document-new", QStyle::SP_FileIcon));
     blank->setToolTip(QStringLiteral("Clear"));
     fileNew->addAction(blank);
     fileNew->addAction(action("mitFromTemplate", QStringLiteral("From template"),
@@ -81,10 +81,9 @@ void TfrmDocumentEditor::CreateMenus(QMenuBar* bar) {
     file->addSeparator();
     file->addAction(action("mitPageSetup", QStringLiteral("Page Set&up..."),
                            &TfrmDocumentEditor::mnuPageSetupClick, icon("document-page-setup")));
-    QAction* preview =
-        action("mitPrintPreview", QStringLiteral("Print Pre&view"),
-               &TfrmDocumentEditor::PrintPreview, icon("document-print-preview",
-                                                       QStyle::SP_FileDialogContentsView));
+    QAction* preview = action("mitPrintPreview", QStringLiteral("Print Pre&view"),
+                              &TfrmDocumentEditor::PrintPreview,
+                              icon("document-print-preview", QStyle::SP_FileDialogContentsView));
     file->addAction(preview);
     QAction* print = action("mitPrint", QStringLiteral("&Print..."),
                             &TfrmDocumentEditor::btnPrintClick, icon("document-print"));
@@ -111,11 +110,11 @@ void TfrmDocumentEditor::CreateMenus(QMenuBar* bar) {
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
-    QAction* cut = action("mitCut", QStringLiteral("Cu&t"), &TfrmDocumentEditor::Cut,
-                          icon("edit-cut"));
+    QAction* cut =
+        action("mitCut", QStringLiteral("Cu&t"), &TfrmDocumentEditor::Cut, icon("edit-cut"));
     cut->setShortcut(QKeySequence::Cut);
-    QAction* copy = action("mitCopy", QStringLiteral("&Copy"), &TfrmDocumentEditor::Copy,
-                           icon("edit-copy"));
+    QAction* copy =
+        action("mitCopy", QStringLiteral("&Copy"), &TfrmDocumentEditor::Copy, icon("edit-copy"));
     copy->setShortcut(QKeySequence::Copy);
     QAction* paste = action("mitPaste", QStringLiteral("&Paste"), &TfrmDocumentEditor::Paste,
                             icon("edit-paste"));

@@ -11,9 +11,8 @@ struct TPaper {
     const char* name;
     QSizeF mm;
 };
-const TPaper kPapers[] = {{"A4", {210.0, 297.0}},
-                          {"Letter", {215.9, 279.4}},
-                          {"Legal", {215.9, 355.6}}};
+const TPaper kPapers[] = {
+    {"A4", {210.0, 297.0}}, {"Letter", {215.9, 279.4}}, {"Legal", {215.9, 355.6}}};
 
 bool samePaper(const QSizeF& a, const QSizeF& b) {
     return qAbs(a.width() - b.width()) < 0.5 && qAbs(a.height() - b.height()) < 0.5;
@@ -43,10 +42,9 @@ TfrmPageSetup::TfrmPageSetup(QWidget* parent) : QDialog(parent) {
     row(QStringLiteral("&Orientation:"), m_cmbOrientation);
 
     const char* names[] = {"edtMarginLeft", "edtMarginTop", "edtMarginRight", "edtMarginBottom"};
-    const QString captions[] = {QStringLiteral("&Left margin (mm):"),
-                                QStringLiteral("&Top margin (mm):"),
-                                QStringLiteral("&Right margin (mm):"),
-                                QStringLiteral("&Bottom margin (mm):")};
+    const QString captions[] = {
+        QStringLiteral("&Left margin (mm):"), QStringLiteral("&Top margin (mm):"),
+        QStringLiteral("&Right margin (mm):"), QStringLiteral("&Bottom margin (mm):")};
     for (int i = 0; i < 4; ++i) {
         m_margins[i] = new QDoubleSpinBox(this);
         m_margins[i]->setObjectName(QLatin1String(names[i]));
@@ -88,7 +86,7 @@ TPageSetup TfrmPageSetup::PageSetup() const {
     const int index = m_cmbPaper->currentIndex();
     page.paperMm = index >= 0 && index < int(std::size(kPapers)) ? kPapers[index].mm : m_otherPaper;
     page.landscape = m_cmbOrientation->currentIndex() == 1;
-    page.marginsMm = QMarginsF(m_margins[0]->value(), m_margins[1]->value(),
-                               m_margins[2]->value(), m_margins[3]->value());
+    page.marginsMm = QMarginsF(m_margins[0]->value(), m_margins[1]->value(), m_margins[2]->value(),
+                               m_margins[3]->value());
     return page;
 }

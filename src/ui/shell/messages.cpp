@@ -62,9 +62,8 @@ QMessageBox::StandardButton TMessages::question(QWidget* parent, const QString& 
                                                 const QString& text,
                                                 QMessageBox::StandardButtons buttons,
                                                 QMessageBox::StandardButton defaultButton) {
-    const QMessageBox::StandardButton unanswered = buttons.testFlag(QMessageBox::Cancel)
-                                                       ? QMessageBox::Cancel
-                                                       : QMessageBox::No;
+    const QMessageBox::StandardButton unanswered =
+        buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;
     return ask(parent, QMessageBox::Question, text, buttons, defaultButton, unanswered, title);
 }
 
