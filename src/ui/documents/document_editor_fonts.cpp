@@ -22,6 +22,7 @@ void TfrmDocumentEditor::CreateFontBoxes(QToolBar* bar) {
     m_cmbFontName->setObjectName(QStringLiteral("RVFontComboBox1"));
     m_cmbFontName->setAccessibleName(QStringLiteral("Font name"));
     m_cmbFontName->setToolTip(QStringLiteral("Font name"));
+    m_cmbFontName->lineEdit()->setAccessibleName(QStringLiteral("Font name"));
     m_cmbFontName->setInsertPolicy(QComboBox::NoInsert);
     m_cmbFontName->setMaxVisibleItems(20);
     bar->addWidget(m_cmbFontName);
@@ -31,6 +32,7 @@ void TfrmDocumentEditor::CreateFontBoxes(QToolBar* bar) {
     m_cmbFontSize->setAccessibleName(QStringLiteral("Font size"));
     m_cmbFontSize->setToolTip(QStringLiteral("Font size"));
     m_cmbFontSize->setEditable(true);
+    m_cmbFontSize->lineEdit()->setAccessibleName(QStringLiteral("Font size"));
     m_cmbFontSize->setInsertPolicy(QComboBox::NoInsert);
     m_cmbFontSize->setMaxVisibleItems(20);
     m_cmbFontSize->setMinimumContentsLength(3);
