@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,6 +24,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <memory>
@@ -351,6 +353,11 @@ private slots:
         window().fmeRecords()->pcRecords()->setCurrentIndex(1);
         window().frmOrganiser()->PageControl1()->setCurrentIndex(page == 4 ? 3 : 4);
 
+        // A command that opens a modal window (the document editor) gets it closed again.
+        QTimer::singleShot(0, &window(), [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->done(QDialog::Accepted);
+        });
         if (auto* button = window().findChild<QAbstractButton*>(command))
             button->click();
         else if (auto* action = window().findChild<QAction*>(command))

@@ -1,5 +1,7 @@
 #include "documents/reports.h"
 
+#include "documents/document_editor.h"
+#include "documents/letter.h"
 #include "shell/pendingnote.h"
 
 #include <QLabel>
@@ -13,5 +15,12 @@ TfmeReports::TfmeReports(QWidget* parent) : QWidget(parent) {
 }
 
 void TfmeReports::Refresh() {}
-void TfmeReports::Newfromtemplate1Click() {}
+void TfmeReports::Newfromtemplate1Click() {
+    TfrmDocumentEditor editor(this);
+    editor.SetGeneral(true);
+    TLetter letter(DocumentOwner::General);
+    editor.SetLetterRecord(&letter);
+    editor.exec();
+    Refresh();
+}
 void TfmeReports::Linkexternalfile1Click() {}

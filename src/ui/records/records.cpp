@@ -1,6 +1,8 @@
 #include "records/records.h"
 
 #include "data/client.h"
+#include "documents/document_editor.h"
+#include "documents/letter.h"
 #include "print/rptclient.h"
 #include "records/clientdetailspage.h"
 #include "records/clientlistmodel.h"
@@ -354,7 +356,17 @@ void TfmeRecords::btnRefreshClick() {
 
 // The client's contacts, documents, notes and account pages fill these in.
 void TfmeRecords::btnNewContactClick() {}
-void TfmeRecords::Newfromtemplate1Click() {}
+void TfmeRecords::Newfromtemplate1Click() {
+    // A client document needs a stored client to belong to.
+    if (m_client->id <= 0)
+        return;
+    TfrmDocumentEditor editor(this);
+    editor.SetClient(m_client);
+    editor.SetGeneral(false);
+    TLetter letter(m_client->id);
+    editor.SetLetterRecord(&letter);
+    editor.exec();
+}
 void TfmeRecords::Linkexternalfile1Click() {}
 void TfmeRecords::btnNewNotesClick() {}
 void TfmeRecords::btnNewAccountClick() {}

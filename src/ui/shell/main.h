@@ -66,6 +66,8 @@ private:
     // The main menu and its commands, in main_menu.cpp.
     void CreateMainMenu();
     void UpdateNewMenu();
+    // View > "General templates": a new general document from the chosen template.
+    void GeneralTemplatesClick();
     void ShowOrganiserPage(int index);
     void ShowRecordsPage(int index);
     void OpenInstalledFile(const QString& name);

@@ -1,9 +1,12 @@
 // The main window's menu and the commands behind it.
 #include "data/client.h"
+#include "documents/document_editor.h"
+#include "documents/letter.h"
 #include "documents/reports.h"
+#include "documents/template_selector.h"
 #include "organiser/organiser.h"
-#include "records/records.h"
 #include "platform/apppaths.h"
+#include "records/records.h"
 #include "shell/main.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
@@ -113,8 +116,13 @@ void TfrmMain::CreateMainMenu() {
         m_frmOrganiser->btnNewNoteClick();
     });
 
-    // The document editor opens here with a new general template once it exists.
-    addItem(m_mnuNew, "Documenttemplate1", QStringLiteral("Document &template"), this, [] {});
+    addItem(m_mnuNew, "Documenttemplate1", QStringLiteral("Document &template"), this, [this] {
+        TfrmDocumentEditor editor(this);
+        editor.SetGeneral(true);
+        TLetterTemplate letter(DocumentOwner::GeneralTemplate);
+        editor.SetLetterRecord(&letter);
+        editor.exec();
+    });
 
     file->addSeparator();
     QAction* exit = addItem(file, "Exit1", QStringLiteral("E&xit"), this, &TfrmMain::close);
@@ -127,8 +135,8 @@ void TfrmMain::CreateMainMenu() {
             &TfrmMain::btnRecordsClick);
     addItem(view, "Generaldocuments1", QStringLiteral("&General documents"), this,
             &TfrmMain::btnReportsClick);
-    // The template selector opens here once it exists.
-    addItem(view, "Generaltemplates1", QStringLiteral("General &templates"), this, [] {});
+    addItem(view, "Generaltemplates1", QStringLiteral("General &templates"), this,
+            &TfrmMain::GeneralTemplatesClick);
     QMenu* viewOrganiser = addMenu(view, "Organiser2", QStringLiteral("&Organiser"));
     connect(viewOrganiser, &QMenu::aboutToShow, this, &TfrmMain::btnOrganiserClick);
     addItem(viewOrganiser, "Today1", QStringLiteral("&Today"), this,
@@ -164,6 +172,21 @@ void TfrmMain::CreateMainMenu() {
     // The About dialog opens here once it exists.
     QAction* about = addItem(help, "About1", QStringLiteral("&About"), this, [] {});
     about->setMenuRole(QAction::AboutRole);
+}
+
+void TfrmMain::GeneralTemplatesClick() {
+    TfrmTemplateS& selector = TfrmTemplateS::Shared(this);
+    selector.PrepareGeneral();
+    if (selector.exec() != QDialog::Accepted)
+        return;
+    btnReportsClick();
+    TfrmDocumentEditor editor(this);
+    editor.SetGeneral(true);
+    TLetter letter(DocumentOwner::General);
+    editor.SetLetterRecord(&letter);
+    editor.LoadTemplate(selector.SelectedId(), DocumentOwner::GeneralTemplate);
+    editor.exec();
+    m_fmeReports->Refresh();
 }
 
 void TfrmMain::UpdateNewMenu() {

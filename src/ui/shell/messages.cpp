@@ -12,9 +12,10 @@ struct Seam {
     bool console = false;
     QQueue<QMessageBox::StandardButton> answers;
     QQueue<QPair<QString, bool>> texts;
-    QQueue<QString> files;
+    QQueue<QPair<QString, QString>> files; // path, chosen filter
     QStringList shown;
     QMessageBox::StandardButton lastDefault = QMessageBox::NoButton;
+    QString lastTitle;
 };
 
 Seam& seam() {
@@ -29,10 +30,12 @@ QString title() {
 QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                 QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton defaultButton,
-                                QMessageBox::StandardButton unanswered) {
+                                QMessageBox::StandardButton unanswered,
+                                const QString& caption = QString()) {
     Seam& s = seam();
     s.shown.append(text);
     s.lastDefault = defaultButton;
+    s.lastTitle = caption;
     if (s.testing)
         return s.answers.isEmpty() ? unanswered : s.answers.dequeue();
     if (s.console) {
@@ -40,7 +43,7 @@ QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const Q
         std::fflush(stderr);
         return unanswered;
     }
-    QMessageBox box(icon, title(), text, buttons, parent);
+    QMessageBox box(icon, caption.isEmpty() ? title() : caption, text, buttons, parent);
     box.setDefaultButton(defaultButton);
     return QMessageBox::StandardButton(box.exec());
 }
@@ -48,6 +51,20 @@ QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const Q
 
 void TMessages::error(QWidget* parent, const QString& text) {
     ask(parent, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void TMessages::error(QWidget* parent, const QString& text, const QString& title) {
+    ask(parent, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok,
+        title);
+}
+
+QMessageBox::StandardButton TMessages::question(QWidget* parent, const QString& title,
+                                                const QString& text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton) {
+    const QMessageBox::StandardButton unanswered =
+        buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;
+    return ask(parent, QMessageBox::Question, text, buttons, defaultButton, unanswered, title);
 }
 
 void TMessages::information(QWidget* parent, const QString& text) {
@@ -95,19 +112,30 @@ bool TMessages::inputText(QWidget* parent, const QString& caption, const QString
     return ok;
 }
 
-QString TMessages::openFile(QWidget* parent, const QString& caption, const QString& filter) {
+namespace {
+QString nextFile(QString* selectedFilter) {
     Seam& s = seam();
-    if (s.testing)
-        return s.files.isEmpty() ? QString() : s.files.dequeue();
-    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+    if (s.files.isEmpty())
+        return {};
+    auto [path, filter] = s.files.dequeue();
+    if (selectedFilter)
+        *selectedFilter = filter;
+    return path;
+}
+} // namespace
+
+QString TMessages::openFile(QWidget* parent, const QString& caption, const QString& filter,
+                            QString* selectedFilter) {
+    if (seam().testing)
+        return nextFile(selectedFilter);
+    return QFileDialog::getOpenFileName(parent, caption, QString(), filter, selectedFilter);
 }
 
 QString TMessages::saveFile(QWidget* parent, const QString& caption, const QString& fileName,
-                            const QString& filter) {
-    Seam& s = seam();
-    if (s.testing)
-        return s.files.isEmpty() ? QString() : s.files.dequeue();
-    return QFileDialog::getSaveFileName(parent, caption, fileName, filter);
+                            const QString& filter, QString* selectedFilter) {
+    if (seam().testing)
+        return nextFile(selectedFilter);
+    return QFileDialog::getSaveFileName(parent, caption, fileName, filter, selectedFilter);
 }
 
 void TMessages::setTesting(bool on) {
@@ -122,8 +150,14 @@ void TMessages::setNextAnswer(QMessageBox::StandardButton answer) {
 void TMessages::setNextText(const QString& text, bool accepted) {
     seam().texts.enqueue({text, accepted});
 }
-void TMessages::setNextFile(const QString& path) {
-    seam().files.enqueue(path);
+void TMessages::setNextFile(const QString& path, const QString& selectedFilter) {
+    seam().files.enqueue({path, selectedFilter});
+}
+bool TMessages::isTesting() {
+    return seam().testing;
+}
+QString TMessages::lastTitle() {
+    return seam().lastTitle;
 }
 QStringList& TMessages::shown() {
     return seam().shown;

@@ -12,6 +12,8 @@ class QWidget;
 class TMessages {
 public:
     static void error(QWidget* parent, const QString& text);
+    // An error box under a title of its own instead of the program's name.
+    static void error(QWidget* parent, const QString& text, const QString& title);
     static void information(QWidget* parent, const QString& text);
     static void warning(QWidget* parent, const QString& text);
     // Yes/No (or Yes/No/Cancel when withCancel); returns QMessageBox::Yes/No/Cancel.
@@ -20,15 +22,24 @@ public:
     static QMessageBox::StandardButton
     confirm(QWidget* parent, const QString& text, bool withCancel = false,
             QMessageBox::StandardButton defaultButton = QMessageBox::Yes);
+    // A question under a title of its own, with the question icon and the given buttons;
+    // unanswered (tests, console) it gives the last of Cancel, No present in buttons.
+    static QMessageBox::StandardButton question(QWidget* parent, const QString& title,
+                                                const QString& text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton);
     // OK/Cancel; returns QMessageBox::Ok or Cancel.
     static QMessageBox::StandardButton okCancel(QWidget* parent, const QString& text);
     // Returns false when cancelled.
     static bool inputText(QWidget* parent, const QString& caption, const QString& prompt,
                           QString& value);
     // Empty when cancelled.
-    static QString openFile(QWidget* parent, const QString& caption, const QString& filter);
+    // selectedFilter, when given, receives the filter the user chose (filters are separated
+    // by ";;", as QFileDialog takes them).
+    static QString openFile(QWidget* parent, const QString& caption, const QString& filter,
+                            QString* selectedFilter = nullptr);
     static QString saveFile(QWidget* parent, const QString& caption, const QString& fileName,
-                            const QString& filter);
+                            const QString& filter, QString* selectedFilter = nullptr);
 
     // Test seam.
     static void setTesting(bool on);
@@ -37,8 +48,12 @@ public:
     static void setConsole(bool on);
     static void setNextAnswer(QMessageBox::StandardButton answer);
     static void setNextText(const QString& text, bool accepted = true);
-    static void setNextFile(const QString& path);
+    // The next file dialog's answer and, optionally, the filter chosen with it.
+    static void setNextFile(const QString& path, const QString& selectedFilter = QString());
+    static bool isTesting();
     static QStringList& shown();
+    // The title of the last message box shown (empty: the program's name).
+    static QString lastTitle();
     // The default button of the last question asked.
     static QMessageBox::StandardButton lastDefaultButton();
 };

@@ -1,0 +1,482 @@
+#include "documents/document_editor.h"
+
+#include "data/client.h"
+#include "data/dayserial.h"
+#include "data/dberror.h"
+#include "documents/document.h"
+#include "documents/document_pagesetup.h"
+#include "documents/documentview.h"
+#include "documents/letter.h"
+#include "documents/ruler.h"
+#include "documents/template_selector.h"
+#include "documents/trvpdf.h"
+#include "print/documentprint.h"
+#include "shell/messages.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSaveFile>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <QVBoxLayout>
+
+namespace {
+const QString kQdfFilter = QStringLiteral("Quillon document files (*.qdf)");
+const QString kPdfFilter = QStringLiteral("PDF (*.pdf)");
+const QString kOdfFilter = QStringLiteral("OpenDocument text (*.odt)");
+const QString kHtmlFilter = QStringLiteral("HTML (*.html *.htm)");
+const QString kAllFilter = QStringLiteral("All files (*)");
+
+enum class ExportFormat { Qdf, Pdf, Odf, Html };
+
+// The chosen filter decides the format; without one (or with "All files") the extension does.
+ExportFormat exportFormat(const QString& fileName, const QString& filter) {
+    if (filter == kPdfFilter)
+        return ExportFormat::Pdf;
+    if (filter == kOdfFilter)
+        return ExportFormat::Odf;
+    if (filter == kHtmlFilter)
+        return ExportFormat::Html;
+    if (filter == kQdfFilter)
+        return ExportFormat::Qdf;
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("pdf"))
+        return ExportFormat::Pdf;
+    if (suffix == QLatin1String("odt"))
+        return ExportFormat::Odf;
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
+        return ExportFormat::Html;
+    return ExportFormat::Qdf;
+}
+
+// A name typed without an extension gets the format's own.
+QString withSuffix(const QString& fileName, const char* suffix) {
+    if (!QFileInfo(fileName).suffix().isEmpty())
+        return fileName;
+    return fileName + u'.' + QLatin1String(suffix);
+}
+
+QSizeF mmToPoints(const QSizeF& mm) {
+    return mm * (72.0 / 25.4);
+}
+} // namespace
+
+TfrmDocumentEditor::TfrmDocumentEditor(QWidget* parent)
+    : QDialog(parent), m_document(new TDocument(this)) {
+    setObjectName(QStringLiteral("frmDocumentEditor"));
+    setWindowTitle(QStringLiteral("Document Editor"));
+    setModal(true);
+    resize(870, 640);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    bar->setAccessibleName(QStringLiteral("Menu"));
+    layout->setMenuBar(bar);
+
+    m_rve = new TDocumentView(this);
+    m_rve->setObjectName(QStringLiteral("rve"));
+    m_rve->setAccessibleName(QStringLiteral("Document"));
+    m_rve->SetDocument(m_document);
+
+    CreateToolbars(layout);
+    CreateSummary(layout);
+    m_ruler = new TRuler(m_rve, this);
+    m_ruler->setObjectName(QStringLiteral("RVRuler1"));
+    layout->addWidget(m_ruler);
+    layout->addWidget(m_rve, 1);
+    CreateMenus(bar);
+
+    auto* status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setSizeGripEnabled(false);
+    m_panelModified = new QLabel(status);
+    m_panelStyle = new QLabel(status);
+    for (QLabel* panel : {m_panelModified, m_panelStyle}) {
+        panel->setFixedWidth(200);
+        status->addWidget(panel);
+    }
+    layout->addWidget(status);
+
+    setTabOrder(m_cmbDocType, m_cmbCat);
+    setTabOrder(m_cmbCat, m_edtDescription);
+    setTabOrder(m_edtDescription, m_rve);
+
+    // Typing shows "Modified"; loading and clearing the document are not edits.
+    connect(m_document->TextDocument(), &QTextDocument::contentsChanged, this, [this] {
+        if (!m_loading)
+            ShowModifiedPanel(true);
+    });
+    connect(m_rve, &TDocumentView::currentCharFormatChanged, this,
+            &TfrmDocumentEditor::UpdateFontBoxes);
+
+    // A new document counts as modified from the start (type "General" applied).
+    m_loading = true;
+    m_document->Clear();
+    m_loading = false;
+    ShowModifiedPanel(false);
+    UpdateFontBoxes(m_rve->currentCharFormat());
+    m_cmbDocType->setCurrentIndex(0);
+    cmbDocTypeChange();
+}
+
+TfrmDocumentEditor::~TfrmDocumentEditor() {
+    // The ruler and the view go before the document they show.
+    delete m_ruler;
+    delete m_rve;
+}
+
+void TfrmDocumentEditor::CreateSummary(QVBoxLayout* layout) {
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("pnlSummary"));
+    auto* grid = new QHBoxLayout(panel);
+    grid->setContentsMargins(8, 4, 8, 4);
+
+    auto* title = new QLabel(QStringLiteral("Summary"), panel);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    grid->addWidget(title);
+
+    auto labelled = [&](const QString& caption, QWidget* box, int stretch) {
+        auto* label = new QLabel(caption, panel);
+        label->setBuddy(box);
+        box->setAccessibleName(caption);
+        grid->addSpacing(8);
+        grid->addWidget(label);
+        grid->addWidget(box, stretch);
+    };
+
+    m_cmbDocType = new QComboBox(panel);
+    m_cmbDocType->setObjectName(QStringLiteral("cmbDocType"));
+    for (const QLatin1String& name : DocumentTypeNames)
+        m_cmbDocType->addItem(name);
+    labelled(QStringLiteral("Type"), m_cmbDocType, 0);
+
+    m_cmbCat = new QComboBox(panel);
+    m_cmbCat->setObjectName(QStringLiteral("cmbCat"));
+    m_cmbCat->setMinimumContentsLength(12);
+    labelled(QStringLiteral("Category"), m_cmbCat, 0);
+
+    m_edtDescription = new QLineEdit(panel);
+    m_edtDescription->setObjectName(QStringLiteral("edtDescription"));
+    labelled(QStringLiteral("Descriptiion"), m_edtDescription, 1);
+
+    m_lblModified = new QLabel(panel);
+    m_lblModified->setObjectName(QStringLiteral("lblModified"));
+    grid->addSpacing(8);
+    grid->addWidget(m_lblModified);
+    m_lblRecordID = new QLabel(panel);
+    m_lblRecordID->setObjectName(QStringLiteral("lblRecordID"));
+    m_lblRecordID->hide();
+    grid->addWidget(m_lblRecordID);
+    layout->addWidget(panel);
+
+    connect(m_cmbDocType, &QComboBox::currentIndexChanged, this,
+            &TfrmDocumentEditor::cmbDocTypeChange);
+    connect(m_cmbCat, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_loading)
+            m_document->SetModified(true);
+    });
+    connect(m_edtDescription, &QLineEdit::textEdited, this,
+            [this] { m_document->SetModified(true); });
+}
+
+void TfrmDocumentEditor::showEvent(QShowEvent* event) {
+    // Centred on the owner's window, or on the screen when it has none.
+    if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
+        move(owner->frameGeometry().center() - rect().center());
+    else if (QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+    QDialog::showEvent(event);
+}
+
+void TfrmDocumentEditor::SetLetterRecord(TLetter* letter) {
+    m_letter = letter;
+    // The merge-field box serves only a client's own document.
+    if (letter)
+        m_cmbMergeFields->setEnabled(letter->clientid > 0);
+}
+
+void TfrmDocumentEditor::SetLetter(TLetter* letter) {
+    SetLetterRecord(letter);
+    if (letter)
+        ShowLetter(*letter);
+}
+
+void TfrmDocumentEditor::SetGeneral(bool general) {
+    if (general)
+        m_mnuMergeField->setEnabled(false);
+}
+
+int TfrmDocumentEditor::TemplateGroup() const {
+    if (!m_letter)
+        return DocumentOwner::GeneralTemplate;
+    // A general document, and a general template itself, work on the general templates.
+    const int owner = m_letter->clientid;
+    return owner == DocumentOwner::General || owner == DocumentOwner::GeneralTemplate
+               ? DocumentOwner::GeneralTemplate
+               : DocumentOwner::ClientTemplate;
+}
+
+void TfrmDocumentEditor::ShowLetter(const TLetter& letter) {
+    SetMergeAvailable(letter.clientid > 0);
+    m_lblRecordID->setText(QString::number(letter.id));
+    m_loading = true;
+    m_cmbDocType->setCurrentIndex(
+        letter.type >= 0 && letter.type < m_cmbDocType->count() ? letter.type : 0);
+    cmbDocTypeChange();
+    const int category =
+        m_cmbCat->findText(letter.category, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (category >= 0)
+        m_cmbCat->setCurrentIndex(category);
+    SetModifiedTime(letter.date);
+    m_edtDescription->setText(letter.desc);
+    // A body that cannot be read leaves an empty document, still usable; nothing is said.
+    m_document->Clear();
+    if (!letter.file.isEmpty())
+        m_document->LoadRtf(letter.file);
+    m_loading = false;
+    m_document->SetModified(false);
+    ShowModifiedPanel(false);
+    UpdateFontBoxes(m_rve->currentCharFormat());
+}
+
+void TfrmDocumentEditor::SetMergeAvailable(bool available) {
+    m_mnuMergeField->setEnabled(available);
+    m_cmbMergeFields->setEnabled(available);
+}
+
+void TfrmDocumentEditor::ShowModifiedPanel(bool modified) {
+    m_panelModified->setText(modified ? QStringLiteral("Modified") : QString());
+}
+
+void TfrmDocumentEditor::SetModifiedTime(double date) {
+    const QDateTime when = DaySerial::toDateTime(date);
+    m_lblModified->setText(QStringLiteral("Modified: ") + DaySerial::formatDate(date) + u' ' +
+                           QLocale().toString(when.time(), QLocale::LongFormat));
+}
+
+void TfrmDocumentEditor::cmbDocTypeChange() {
+    const bool loading = m_loading;
+    m_loading = true;
+    m_cmbCat->clear();
+    const QString categories = TLetter::GetCategories(m_cmbDocType->currentIndex());
+    if (!categories.isEmpty())
+        m_cmbCat->addItems(categories.split(QStringLiteral("\r\n")));
+    m_cmbCat->setCurrentIndex(m_cmbCat->count() > 0 ? 0 : -1);
+    m_loading = loading;
+    m_document->SetModified(true);
+}
+
+bool TfrmDocumentEditor::mitSaveClick() {
+    if (m_edtDescription->text().trimmed().isEmpty()) {
+        TMessages::error(this, QStringLiteral("Description is required"));
+        return false;
+    }
+    if (!m_letter)
+        return false;
+    const double now = DaySerial::fromDateTime(QDateTime::currentDateTime());
+    try {
+        m_letter->Save(m_edtDescription->text(), m_cmbCat->currentText(), m_document->ToRtf(), now,
+                       DocumentSource::Editor, m_cmbDocType->currentIndex(),
+                       m_document->PlainText());
+    } catch (const TDbError& e) {
+        // Nothing typed is lost: the window stays open with its changes.
+        TMessages::error(this, e.message());
+        return false;
+    }
+    m_document->SetModified(false);
+    ShowModifiedPanel(false);
+    SetModifiedTime(now);
+    m_lblRecordID->setText(QString::number(m_letter->id));
+    return true;
+}
+
+bool TfrmDocumentEditor::FormCloseQuery() {
+    if (!m_document->IsModified())
+        return true;
+    switch (TMessages::question(
+        this, QStringLiteral("File was modified"), QStringLiteral("Save file now?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        return mitSaveClick();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfrmDocumentEditor::reject() {
+    if (FormCloseQuery())
+        done(QDialog::Accepted);
+}
+
+void TfrmDocumentEditor::Exit1Click() {
+    reject();
+}
+
+void TfrmDocumentEditor::btnNewClick() {
+    if (TMessages::okCancel(this, QStringLiteral("Clear contents of document?")) != QMessageBox::Ok)
+        return;
+    m_loading = true;
+    m_document->Clear();
+    m_loading = false;
+    FocusEditor();
+    m_document->SetModified(true);
+    ShowModifiedPanel(true);
+    m_templateId = 0;
+}
+
+void TfrmDocumentEditor::btnOpenClick() {
+    const QString fileName = TMessages::openFile(this, QStringLiteral("Import document"),
+                                                 kQdfFilter + QStringLiteral(";;") + kAllFilter);
+    if (!fileName.isEmpty())
+        Import(fileName);
+}
+
+bool TfrmDocumentEditor::Import(const QString& fileName) {
+    QFile file(fileName);
+    QByteArray rtf;
+    if (file.open(QIODevice::ReadOnly))
+        rtf = file.readAll();
+    // A file that cannot be read leaves the document as it was.
+    m_loading = true;
+    const bool loaded = !rtf.isEmpty() && m_document->LoadRtf(rtf);
+    m_loading = false;
+    if (!loaded) {
+        TMessages::error(this, QStringLiteral("Error"), QStringLiteral("Error"));
+        FocusEditor();
+        return false;
+    }
+    m_document->SetModified(true);
+    ShowModifiedPanel(true);
+    FocusEditor();
+    UpdateFontBoxes(m_rve->currentCharFormat());
+    return true;
+}
+
+void TfrmDocumentEditor::btnExportClick() {
+    const QString filters =
+        QStringList{kQdfFilter, kPdfFilter, kOdfFilter, kHtmlFilter}.join(QStringLiteral(";;"));
+    QString filter;
+    const QString fileName =
+        TMessages::saveFile(this, QStringLiteral("Export document"), QString(), filters, &filter);
+    if (!fileName.isEmpty())
+        Export(fileName, filter);
+}
+
+bool TfrmDocumentEditor::Export(const QString& fileName, const QString& filter) {
+    bool written = false;
+    switch (exportFormat(fileName, filter)) {
+    case ExportFormat::Qdf: {
+        QSaveFile file(withSuffix(fileName, "qdf"));
+        written = file.open(QIODevice::WriteOnly) && file.write(m_document->ToRtf()) >= 0 &&
+                  file.commit();
+        break;
+    }
+    case ExportFormat::Pdf: {
+        TRichViewPDF pdf;
+        pdf.SetDocument(*m_document->TextDocument());
+        pdf.SetHeaderFooter(m_document->Header(), m_document->Footer());
+        pdf.SetPageSize(mmToPoints(m_document->PageSetup().SheetMm()));
+        pdf.SetMargins(m_document->PageSetup().marginsMm);
+        pdf.SetCreateOutlines(true);
+        // Under tests nothing is launched.
+        pdf.SetAutoLaunch(!TMessages::isTesting());
+        written = pdf.Export(fileName);
+        break;
+    }
+    case ExportFormat::Odf:
+        written = QTextDocumentWriter(withSuffix(fileName, "odt"), "odf")
+                      .write(m_document->TextDocument());
+        break;
+    case ExportFormat::Html:
+        written = QTextDocumentWriter(withSuffix(fileName, "html"), "html")
+                      .write(m_document->TextDocument());
+        break;
+    }
+    if (!written)
+        TMessages::error(this, QStringLiteral("Error"), QStringLiteral("Error"));
+    return written;
+}
+
+void TfrmDocumentEditor::mnuFileSaveAsTemplateClick() {
+    if (m_templateId == 0 &&
+        TMessages::confirm(this,
+                           QStringLiteral("Save the current document to your templates list?")) !=
+            QMessageBox::Yes)
+        return;
+    if (m_edtDescription->text().trimmed().isEmpty()) {
+        TMessages::error(this, QStringLiteral("Description is required"));
+        return;
+    }
+    try {
+        // A template that is gone (or none yet) loads as an empty record and is appended.
+        TLetterTemplate tmpl(TemplateGroup());
+        tmpl.Load(m_templateId);
+        tmpl.Save(m_edtDescription->text(), m_cmbCat->currentText(), m_document->ToRtf(),
+                  DaySerial::fromDateTime(QDateTime::currentDateTime()), DocumentSource::Editor,
+                  m_cmbDocType->currentIndex(), m_document->PlainText());
+        m_templateId = tmpl.id;
+    } catch (const TDbError& e) {
+        TMessages::error(this, e.message());
+    }
+}
+
+void TfrmDocumentEditor::mnuFromTemplateClick() {
+    TfrmTemplateS& selector = TfrmTemplateS::Shared(this);
+    const int group = TemplateGroup();
+    selector.Prepare(group, m_cmbDocType->currentIndex(), m_cmbCat->currentIndex());
+    // Confirming with no template chosen keeps the document as it is.
+    if (selector.exec() == QDialog::Accepted && selector.SelectedId() > 0)
+        LoadTemplate(selector.SelectedId(), group);
+}
+
+void TfrmDocumentEditor::LoadTemplate(int id, int group) {
+    m_templateId = id;
+    TLetterTemplate tmpl(group);
+    try {
+        tmpl.Load(id);
+    } catch (const TDbError& e) {
+        TMessages::error(this, e.message());
+        return;
+    }
+    if (m_letter) {
+        tmpl.clientid = m_letter->clientid;
+        tmpl.id = m_letter->id;
+    }
+    ShowLetter(tmpl);
+    m_document->SetModified(true);
+    ShowModifiedPanel(true);
+}
+
+void TfrmDocumentEditor::mnuPageSetupClick() {
+    TfrmPageSetup dialog(this);
+    dialog.SetPageSetup(m_document->PageSetup());
+    if (dialog.exec() == QDialog::Accepted && !(dialog.PageSetup() == m_document->PageSetup()))
+        m_document->SetPageSetup(dialog.PageSetup());
+}
+
+void TfrmDocumentEditor::PrintPreview() {
+    TDocumentPrint::PrintPreview(this, *m_document);
+}
+
+void TfrmDocumentEditor::btnPrintClick() {
+    TDocumentPrint::PrintDocument(this, *m_document);
+}
+
+void TfrmDocumentEditor::FocusEditor() {
+    m_rve->setFocus(Qt::OtherFocusReason);
+}

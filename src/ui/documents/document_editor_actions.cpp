@@ -1,0 +1,221 @@
+// The document editor's menu bar, toolbars and clipboard commands.
+#include "documents/document.h"
+#include "documents/document_editor.h"
+#include "documents/documentview.h"
+#include "documents/mergefields.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStyle>
+#include <QTextDocumentFragment>
+#include <QToolBar>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+namespace {
+QMenu* addMenu(QMenuBar* bar, const char* name, const QString& title) {
+    QMenu* menu = bar->addMenu(title);
+    menu->setObjectName(QLatin1String(name));
+    menu->menuAction()->setObjectName(QLatin1String(name));
+    return menu;
+}
+
+QMenu* addMenu(QMenu* parent, const char* name, const QString& title) {
+    QMenu* menu = parent->addMenu(title);
+    menu->setObjectName(QLatin1String(name));
+    menu->menuAction()->setObjectName(QLatin1String(name));
+    return menu;
+}
+
+// The desktop theme's icon, or the style's own where the theme has none.
+QIcon icon(const char* themeName, QStyle::StandardPixmap fallback) {
+    return QIcon::fromTheme(QLatin1String(themeName),
+                            QApplication::style()->standardIcon(fallback));
+}
+
+QIcon icon(const char* themeName) {
+    return QIcon::fromTheme(QLatin1String(themeName));
+}
+} // namespace
+
+void TfrmDocumentEditor::CreateMenus(QMenuBar* bar) {
+    auto action = [this](const char* name, const QString& text, auto slot,
+                         const QIcon& iconValue = QIcon()) {
+        auto* a = new QAction(iconValue, text, this);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+
+    // File
+    QMenu* file = addMenu(bar, "File1", QStringLiteral("&File"));
+    QMenu* fileNew = addMenu(file, "New1", QStringLiteral("&New"));
+    QAction* blank =
+        action("mitNew", QStringLiteral("Blank document"), &TfrmDocumentEditor::btnNewClick,
+               icon("document-new", QStyle::SP_FileIcon));
+    blank->setToolTip(QStringLiteral("Clear"));
+    fileNew->addAction(blank);
+    fileNew->addAction(action("mitFromTemplate", QStringLiteral("From template"),
+                              &TfrmDocumentEditor::mnuFromTemplateClick));
+    QAction* open = action("mitOpen", QStringLiteral("&Open..."), &TfrmDocumentEditor::btnOpenClick,
+                           icon("document-open", QStyle::SP_DialogOpenButton));
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    file->addAction(open);
+    QAction* save = action("mitSave", QStringLiteral("&Save"), &TfrmDocumentEditor::mitSaveClick,
+                           icon("document-save", QStyle::SP_DialogSaveButton));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    file->addAction(save);
+    file->addAction(action("mnuFileSaveAsTemplate", QStringLiteral("Save As Template"),
+                           &TfrmDocumentEditor::mnuFileSaveAsTemplateClick));
+    QAction* exportAction =
+        action("mitExport", QStringLiteral("&Export..."), &TfrmDocumentEditor::btnExportClick,
+               icon("document-export", QStyle::SP_ArrowRight));
+    file->addAction(exportAction);
+    file->addSeparator();
+    file->addAction(action("mitPageSetup", QStringLiteral("Page Set&up..."),
+                           &TfrmDocumentEditor::mnuPageSetupClick, icon("document-page-setup")));
+    QAction* preview = action("mitPrintPreview", QStringLiteral("Print Pre&view"),
+                              &TfrmDocumentEditor::PrintPreview,
+                              icon("document-print-preview", QStyle::SP_FileDialogContentsView));
+    file->addAction(preview);
+    QAction* print = action("mitPrint", QStringLiteral("&Print..."),
+                            &TfrmDocumentEditor::btnPrintClick, icon("document-print"));
+    print->setShortcut(QKeySequence::Print);
+    file->addAction(print);
+    file->addSeparator();
+    file->addAction(action("mitExit", QStringLiteral("Exit"), &TfrmDocumentEditor::Exit1Click));
+
+    // Edit: undo and redo run the document's own undo stack, which also holds page setup.
+    QMenu* edit = addMenu(bar, "Edit1", QStringLiteral("&Edit"));
+    QUndoStack* undoStack = m_document->UndoStack();
+    auto* undo = new QAction(icon("edit-undo"), QStringLiteral("&Undo"), this);
+    undo->setObjectName(QStringLiteral("mitUndo"));
+    undo->setShortcut(QKeySequence::Undo);
+    undo->setEnabled(undoStack->canUndo());
+    connect(undo, &QAction::triggered, undoStack, &QUndoStack::undo);
+    connect(undoStack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    auto* redo = new QAction(icon("edit-redo"), QStringLiteral("&Redo"), this);
+    redo->setObjectName(QStringLiteral("mitRedo"));
+    redo->setShortcut(QKeySequence::Redo);
+    redo->setEnabled(undoStack->canRedo());
+    connect(redo, &QAction::triggered, undoStack, &QUndoStack::redo);
+    connect(undoStack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    edit->addAction(undo);
+    edit->addAction(redo);
+    edit->addSeparator();
+    QAction* cut =
+        action("mitCut", QStringLiteral("Cu&t"), &TfrmDocumentEditor::Cut, icon("edit-cut"));
+    cut->setShortcut(QKeySequence::Cut);
+    QAction* copy =
+        action("mitCopy", QStringLiteral("&Copy"), &TfrmDocumentEditor::Copy, icon("edit-copy"));
+    copy->setShortcut(QKeySequence::Copy);
+    QAction* paste = action("mitPaste", QStringLiteral("&Paste"), &TfrmDocumentEditor::Paste,
+                            icon("edit-paste"));
+    paste->setShortcut(QKeySequence::Paste);
+    edit->addActions({cut, copy, paste});
+    edit->addSeparator();
+    QAction* selectAll =
+        action("mitSelectAll", QStringLiteral("Select &All"), &TfrmDocumentEditor::SelectAll);
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    edit->addAction(selectAll);
+    // The editing area handles these keys itself while it has the focus.
+    for (QAction* a : {undo, redo, cut, copy, paste, selectAll})
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+
+    // Insert
+    QMenu* insert = addMenu(bar, "Insert1", QStringLiteral("&Insert"));
+    auto entryAction = [&](const char* name, TInsertEntry entry) {
+        QAction* a = insert->addAction(TMergeFields::InsertEntryCaption(entry));
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [this, entry] { InsertEntry(entry); });
+        return a;
+    };
+    // The client details have no last name: the entry stays, disabled, until they do.
+    entryAction("mnuLastName", TInsertEntry::LastName)
+        ->setEnabled(TMergeFields::LastNameAvailable());
+    m_mnuMergeField = addMenu(insert, "mnuMergeField", QStringLiteral("Merge field"));
+    entryAction("mnuCurrentDate", TInsertEntry::CurrentDate);
+    entryAction("mnuCompanyName", TInsertEntry::CompanyName);
+    entryAction("mnuCurrentTime", TInsertEntry::CurrentTime);
+    entryAction("mnuSignature", TInsertEntry::Signature);
+
+    const QList<TMergeField> fields = MergeFields();
+    for (int i = 0; i < fields.size(); ++i) {
+        QAction* a = m_mnuMergeField->addAction(fields[i].caption);
+        a->setObjectName(QStringLiteral("mnuMerge%1").arg(i + 1));
+        connect(a, &QAction::triggered, this, [this, i] { InsertMergeField(i); });
+        m_mergeActions.append(a);
+    }
+
+    // The toolbar "Main" shares the actions.
+    auto* main = findChild<QToolBar*>(QStringLiteral("tbrMain"));
+    main->addActions({blank, open, save, exportAction, preview, print});
+    main->addSeparator();
+    main->addActions({cut, copy, paste});
+    main->addSeparator();
+    main->addActions({undo, redo});
+}
+
+void TfrmDocumentEditor::CreateToolbars(QVBoxLayout* layout) {
+    auto* main = new QToolBar(QStringLiteral("Main"), this);
+    main->setObjectName(QStringLiteral("tbrMain"));
+    main->setIconSize(QSize(20, 20));
+    main->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    layout->addWidget(main);
+
+    auto* font = new QToolBar(QStringLiteral("Font"), this);
+    font->setObjectName(QStringLiteral("tbrFont"));
+    layout->addWidget(font);
+    CreateFontBoxes(font);
+}
+
+void TfrmDocumentEditor::Cut() {
+    QTextCursor cursor = m_rve->textCursor();
+    if (!cursor.hasSelection())
+        return;
+    Copy();
+    cursor.removeSelectedText();
+    m_rve->setTextCursor(cursor);
+}
+
+void TfrmDocumentEditor::Copy() {
+    const QTextCursor cursor = m_rve->textCursor();
+    if (!cursor.hasSelection())
+        return;
+    const QTextDocumentFragment fragment = cursor.selection();
+    auto* data = new QMimeData;
+    data->setText(fragment.toPlainText());
+    data->setHtml(fragment.toHtml());
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void TfrmDocumentEditor::Paste() {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data)
+        return;
+    QTextCursor cursor = m_rve->textCursor();
+    if (data->hasHtml()) {
+        cursor.beginEditBlock();
+        cursor.insertFragment(QTextDocumentFragment::fromHtml(data->html()));
+        cursor.endEditBlock();
+    } else if (data->hasText()) {
+        TMergeFields::InsertText(cursor, data->text());
+    } else {
+        return;
+    }
+    m_rve->setTextCursor(cursor);
+    FocusEditor();
+}
+
+void TfrmDocumentEditor::SelectAll() {
+    QTextCursor cursor = m_rve->textCursor();
+    cursor.select(QTextCursor::Document);
+    m_rve->setTextCursor(cursor);
+}
