@@ -1,7 +1,12 @@
-// quillon-screenshot --data-dir DIR [--client ID [--edit]] OUT.png
-// Opens the data folder as the program does and saves a picture of the main window.
+// quillon-screenshot --data-dir DIR [--client ID [--edit]] [--document ID] OUT.png
+// Opens the data folder as the program does and saves a picture of the main window, or with
+// --document of the document editor on that stored document (0: a new one for the client).
 #include "data/db_update.h"
 #include "data/dbcontainer.h"
+#include "data/client.h"
+#include "documents/document.h"
+#include "documents/document_editor.h"
+#include "documents/letter.h"
 #include "records/records.h"
 #include "platform/apppaths.h"
 #include "shell/main.h"
@@ -29,6 +34,10 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption edit(QStringLiteral("edit"),
                                   QStringLiteral("Show that client being edited."));
     parser.addOption(edit);
+    const QCommandLineOption document(QStringLiteral("document"),
+                                      QStringLiteral("Show the document editor on this document."),
+                                      QStringLiteral("ID"));
+    parser.addOption(document);
     parser.addPositionalArgument(QStringLiteral("out"), QStringLiteral("The PNG file to write."));
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
@@ -50,6 +59,27 @@ int main(int argc, char* argv[]) {
             window.fmeRecords()->btnEditClientClick();
         if (!QTest::qWaitForWindowExposed(&window))
             return 1;
+        if (parser.isSet(document)) {
+            TClient& current = window.fmeRecords()->Client();
+            TLetter letter(current.id > 0 ? current.id : 0);
+            TfrmDocumentEditor editor(&window);
+            if (current.id > 0)
+                editor.SetClient(&current);
+            editor.SetGeneral(current.id <= 0);
+            if (const int id = parser.value(document).toInt(); id > 0) {
+                letter.Load(id);
+                editor.SetLetter(&letter);
+            } else {
+                editor.SetLetterRecord(&letter);
+            }
+            editor.show();
+            if (!QTest::qWaitForWindowExposed(&editor))
+                return 1;
+            QTest::qWait(300);
+            const bool saved = editor.grab().save(parser.positionalArguments().first());
+            editor.Document().SetModified(false);
+            return saved ? 0 : 1;
+        }
         QTest::qWait(300);
         if (!window.grab().save(parser.positionalArguments().first()))
             return 1;

@@ -102,6 +102,7 @@ void TDocumentView::relayout() {
         "cursorWidth", qMax(1, qRound(TPageLayout::Dpi / (logicalDpiX() * m_zoom))));
     m_pages = -1;
     updatePages();
+    fitWidth();
     emit GeometryChanged();
 }
 
@@ -116,7 +117,7 @@ void TDocumentView::updatePagesFor(const QSizeF& size) {
     const TPageGeometry& g = m_doc->Geometry();
     const int pages = qMax(1, int(std::ceil(size.height() / g.Pitch() - 1e-6)));
     const double gap = g.gap;
-    scene()->setSceneRect(-gap, -gap, g.sheet.width() + 2 * gap, pages * g.Pitch() + gap);
+    scene()->setSceneRect(-gap / 2, -gap, g.sheet.width() + gap, pages * g.Pitch() + gap);
     if (pages != m_pages) {
         m_pages = pages;
         viewport()->update();
@@ -232,6 +233,11 @@ void TDocumentView::ensureCursorVisible() {
 }
 
 void TDocumentView::SetZoom(double zoom) {
+    m_fitWidth = false;
+    setZoom(zoom);
+}
+
+void TDocumentView::setZoom(double zoom) {
     zoom = qBound(kMinZoom, zoom, kMaxZoom);
     if (qFuzzyCompare(zoom, m_zoom))
         return;
@@ -349,8 +355,19 @@ void TDocumentView::scrollContentsBy(int dx, int dy) {
     emit GeometryChanged();
 }
 
+void TDocumentView::fitWidth() {
+    if (!m_fitWidth || !m_doc)
+        return;
+    // Real size where the sheet fits, smaller where it does not, until the user zooms.
+    const TPageGeometry& g = m_doc->Geometry();
+    const double atRealSize = (g.sheet.width() + g.gap) * logicalDpiX() / TPageLayout::Dpi;
+    const double room = viewport()->width() - 2;
+    setZoom(room >= atRealSize || atRealSize <= 0 ? 1.0 : room / atRealSize);
+}
+
 void TDocumentView::resizeEvent(QResizeEvent* event) {
     QGraphicsView::resizeEvent(event);
+    fitWidth();
     emit GeometryChanged();
 }
 

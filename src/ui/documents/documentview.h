@@ -29,7 +29,8 @@ public:
     void mergeCurrentCharFormat(const QTextCharFormat& format);
     void ensureCursorVisible();
 
-    // Scale of the paper against its real size on this screen (1.0 = 100 %).
+    // Scale of the paper against its real size on this screen (1.0 = 100 %). Until the user
+    // zooms, the view shows the paper at real size, or smaller where its width does not fit.
     double Zoom() const { return m_zoom; }
     void SetZoom(double zoom);
 
@@ -69,6 +70,8 @@ protected:
 private:
     void relayout();
     void applyTransform();
+    void setZoom(double zoom);
+    void fitWidth();
     // Sheets for the whole document (laying all of it out), or for the size laid out so far:
     // after an edit the layout reports its size without finishing the rest of the document.
     void updatePages();
@@ -79,5 +82,6 @@ private:
     TDocument* m_doc = nullptr;
     TDocumentTextItem* m_item = nullptr;
     double m_zoom = 1.0;
+    bool m_fitWidth = true;
     int m_pages = 0;
 };
