@@ -73,6 +73,7 @@ private slots:
     void failedLoadLeavesTheDocument();
     void fontFamilyKeptByName_data();
     void fontFamilyKeptByName();
+    void newDocumentWritesNormalText();
     void newDocumentPaperFromLocale_data();
     void newDocumentPaperFromLocale();
     void pagesAgreeWithThePdf();
@@ -288,6 +289,27 @@ void TestDocument::fontFamilyKeptByName() {
     QCOMPARE(r.charFormat().fontFamilies().toStringList().value(0), family);
     QCOMPARE(r.charFormat().fontPointSize(), 11.0);
     QCOMPARE(read.ToRtf(), doc.ToRtf());
+}
+
+// A new (or cleared) document writes in Normal text, Times New Roman 12 points, and text typed
+// in it keeps that font through save and load.
+void TestDocument::newDocumentWritesNormalText() {
+    TDocument doc;
+    type(doc.TextDocument(), "Dear Mrs Holt,");
+    TDocument read;
+    QVERIFY(read.LoadRtf(doc.ToRtf()));
+    for (TDocument* d : {&doc, &read}) {
+        QTextCursor c(d->TextDocument());
+        c.movePosition(QTextCursor::NextCharacter);
+        const QFont font = c.charFormat().font().resolve(d->TextDocument()->defaultFont());
+        QCOMPARE(font.family(), QStringLiteral("Times New Roman"));
+        QCOMPARE(font.pointSizeF(), 12.0);
+    }
+    QTextDocument* text = read.TextDocument();
+    text->setDefaultFont(QFont(QStringLiteral("Arial"), 9));
+    read.Clear();
+    QCOMPARE(text->defaultFont().family(), QStringLiteral("Times New Roman"));
+    QCOMPARE(text->defaultTextOption().tabStopDistance(), 48.0);
 }
 
 void TestDocument::newDocumentPaperFromLocale_data() {

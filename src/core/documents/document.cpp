@@ -5,10 +5,23 @@
 #include "rtf/rtfreader.h"
 #include "rtf/rtfwriter.h"
 
+#include <QFont>
 #include <QLocale>
+#include <QTextOption>
 #include <QPaintDevice>
 #include <QTextDocument>
 #include <QUndoStack>
+
+namespace {
+// A new document writes in "Normal text" (Times New Roman, 12 points), with a tab stop every
+// half inch as word processors have them (the text option counts in 96ths of an inch).
+void setNormalText(QTextDocument* doc) {
+    doc->setDefaultFont(QFont(QStringLiteral("Times New Roman"), 12));
+    QTextOption option = doc->defaultTextOption();
+    option.setTabStopDistance(48);
+    doc->setDefaultTextOption(option);
+}
+} // namespace
 
 QSizeF TPageSetup::SheetMm() const {
     return landscape ? paperMm.transposed() : paperMm;
@@ -107,6 +120,8 @@ TDocument::TDocument(QObject* parent)
     : QObject(parent), m_text(new QTextDocument(this)), m_header(new QTextDocument(this)),
       m_footer(new QTextDocument(this)), m_undo(new QUndoStack(this)), m_layout(new Layout) {
     m_page = TPageSetup::ForLocale(QLocale());
+    for (QTextDocument* doc : {m_text, m_header, m_footer})
+        setNormalText(doc);
     layOut(false);
     watch(m_text);
     watch(m_header);
@@ -164,9 +179,12 @@ void TDocument::SetModified(bool modified) {
     }
 }
 
+
 void TDocument::Clear() {
-    for (QTextDocument* doc : {m_text, m_header, m_footer})
+    for (QTextDocument* doc : {m_text, m_header, m_footer}) {
         doc->clear(); // clearing also empties each document's own undo history
+        setNormalText(doc);
+    }
     m_undo->clear();
     layOut(false);
     SetModified(false);
