@@ -113,7 +113,8 @@ int main(int argc, char* argv[]) {
         const int length = doc.TextDocument()->characterCount();
         for (int i = 0; i < 300; ++i) {
             const QChar ch = words.at(i % words.size());
-            const int key = ch == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_A + (ch.unicode() - 'a');
+            const int key =
+                ch == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_A + (ch.unicode() - 'a');
             QElapsedTimer t;
             t.start();
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));

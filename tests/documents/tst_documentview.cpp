@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -117,6 +118,7 @@ private slots:
     void rulerDragsMarginsAndIndents_data();
     void rulerDragsMarginsAndIndents();
     void zoomKeys();
+    void tabTypesAndCtrlTabLeaves();
 };
 
 // What ends page 2 on screen ends page 2 on paper (any printer) and in the PDF.
@@ -282,6 +284,31 @@ void TestDocumentView::zoomKeys() {
     QTest::keySequence(&view, QKeySequence::ZoomOut);
     QVERIFY(std::abs(view.SheetRect(0).width() - width) < 2);
     QVERIFY(doc.TextDocument()->isEmpty()); // zooming is no edit
+}
+
+// Tab is a character of the text; Ctrl+Tab takes the keyboard user on to the next control, as
+// in every multi-line editor.
+void TestDocumentView::tabTypesAndCtrlTabLeaves() {
+    TDocument doc;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* view = new TDocumentView;
+    auto* after = new QLineEdit;
+    layout->addWidget(view);
+    layout->addWidget(after);
+    view->SetDocument(&doc);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_A);
+    QTest::keyClick(view, Qt::Key_Tab);
+    QTest::keyClick(view, Qt::Key_B);
+    QCOMPARE(doc.TextDocument()->toPlainText(), QStringLiteral("a\tb"));
+    QTest::keyClick(view, Qt::Key_Tab, Qt::ControlModifier);
+    QVERIFY(after->hasFocus());
+    QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(view->hasFocus());
+    QCOMPARE(doc.TextDocument()->toPlainText(), QStringLiteral("a\tb"));
 }
 
 QTEST_MAIN(TestDocumentView)

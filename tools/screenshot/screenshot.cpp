@@ -1,14 +1,14 @@
 // quillon-screenshot --data-dir DIR [--client ID [--edit]] [--document ID] OUT.png
 // Opens the data folder as the program does and saves a picture of the main window, or with
 // --document of the document editor on that stored document (0: a new one for the client).
+#include "data/client.h"
 #include "data/db_update.h"
 #include "data/dbcontainer.h"
-#include "data/client.h"
 #include "documents/document.h"
 #include "documents/document_editor.h"
 #include "documents/letter.h"
-#include "records/records.h"
 #include "platform/apppaths.h"
+#include "records/records.h"
 #include "shell/main.h"
 #include "shell/settings.h"
 

@@ -302,6 +302,22 @@ void TDocumentView::redo() {
     ensureCursorVisible();
 }
 
+bool TDocumentView::event(QEvent* event) {
+    // Tab is typed into the text; Ctrl+Tab and Ctrl+Shift+Tab move on to the next or previous
+    // control, as they do from every multi-line editor.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            (key->modifiers() & Qt::ControlModifier)) {
+            const bool back =
+                key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            focusNextPrevChild(!back);
+            return true;
+        }
+    }
+    return QGraphicsView::event(event);
+}
+
 void TDocumentView::keyPressEvent(QKeyEvent* event) {
     // The text's own undo would bypass the document's history of every change.
     if (event->matches(QKeySequence::Undo)) {
