@@ -7,6 +7,7 @@
 #include "print/documentprint.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -119,6 +120,7 @@ private slots:
     void rulerDragsMarginsAndIndents();
     void zoomKeys();
     void tabTypesAndCtrlTabLeaves();
+    void screenReaderReadsAndEdits();
 };
 
 // What ends page 2 on screen ends page 2 on paper (any printer) and in the PDF.
@@ -309,6 +311,54 @@ void TestDocumentView::tabTypesAndCtrlTabLeaves() {
     QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
     QVERIFY(view->hasFocus());
     QCOMPARE(doc.TextDocument()->toPlainText(), QStringLiteral("a\tb"));
+}
+
+// A screen reader reads the text, follows the caret and the selection, finds characters on
+// screen, and its edits are undoable like typing.
+void TestDocumentView::screenReaderReadsAndEdits() {
+    TDocument doc;
+    QTextCursor(doc.TextDocument()).insertText(QStringLiteral("Dear Ann\nThank you"));
+    TDocumentView view;
+    view.resize(800, 600);
+    view.setAccessibleName(QStringLiteral("Document"));
+    view.SetDocument(&doc);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&view);
+    QVERIFY(a);
+    QCOMPARE(a->role(), QAccessible::EditableText);
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Document"));
+    QVERIFY(a->state().multiLine);
+    QAccessibleTextInterface* text = a->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), 18);
+    QCOMPARE(text->text(0, 18), QStringLiteral("Dear Ann\nThank you"));
+    QCOMPARE(a->text(QAccessible::Value), QStringLiteral("Dear Ann\nThank you"));
+
+    text->setCursorPosition(5);
+    QCOMPARE(view.textCursor().position(), 5);
+    QCOMPARE(text->cursorPosition(), 5);
+    text->setSelection(0, 9, 14);
+    QCOMPARE(view.textCursor().selectedText(), QStringLiteral("Thank"));
+    int start = 0, end = 0;
+    text->selection(0, &start, &end);
+    QCOMPARE(start, 9);
+    QCOMPARE(end, 14);
+
+    // The rectangle of a character holds the point that finds it again.
+    const QRect r = text->characterRect(10);
+    QVERIFY(r.width() > 0 && r.height() > 0);
+    QVERIFY(view.viewport()->rect().contains(view.viewport()->mapFromGlobal(r.center())));
+    QCOMPARE(text->offsetAtPoint(r.center()), 10);
+
+    QAccessibleEditableTextInterface* edit = a->editableTextInterface();
+    QVERIFY(edit);
+    edit->replaceText(0, 4, QStringLiteral("Hello"));
+    QCOMPARE(doc.TextDocument()->toPlainText(), QStringLiteral("Hello Ann\nThank you"));
+    QVERIFY(doc.IsModified());
+    doc.UndoStack()->undo();
+    QCOMPARE(doc.TextDocument()->toPlainText(), QStringLiteral("Dear Ann\nThank you"));
 }
 
 QTEST_MAIN(TestDocumentView)

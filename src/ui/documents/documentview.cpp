@@ -1,9 +1,11 @@
 #include "documents/documentview.h"
 
 #include "documents/document.h"
+#include "documents/documentaccessible.h"
 #include "documents/pagelayout.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
@@ -53,6 +55,7 @@ QObject* textControl(QGraphicsTextItem* item) {
 } // namespace
 
 TDocumentView::TDocumentView(QWidget* parent) : QGraphicsView(parent) {
+    TDocumentAccessible::Install();
     setScene(new QGraphicsScene(this));
     m_item = new TDocumentTextItem;
     scene()->addItem(m_item);
@@ -66,13 +69,25 @@ TDocumentView::TDocumentView(QWidget* parent) : QGraphicsView(parent) {
     setCursor(Qt::IBeamCursor);
     setDragMode(QGraphicsView::NoDrag);
     applyTransform();
+    // A screen reader follows the caret.
+    connect(this, &TDocumentView::cursorPositionChanged, this, [this] {
+        if (!QAccessible::isActive())
+            return;
+        QAccessibleTextCursorEvent event(this, m_item->textCursor().position());
+        QAccessible::updateAccessibility(&event);
+    });
 }
 
 TDocumentView::~TDocumentView() = default;
 
 void TDocumentView::SetDocument(TDocument* doc) {
-    if (m_doc)
-        disconnect(m_doc, nullptr, this, nullptr);
+    if (m_doc) {
+        for (QObject* source :
+             {static_cast<QObject*>(m_doc), static_cast<QObject*>(m_doc->TextDocument()),
+              static_cast<QObject*>(m_doc->TextDocument()->documentLayout()),
+              static_cast<QObject*>(m_doc->Header()), static_cast<QObject*>(m_doc->Footer())})
+            disconnect(source, nullptr, this, nullptr);
+    }
     m_doc = doc;
     m_doc->Paginate();
     m_item->setDocument(doc->TextDocument());
@@ -83,6 +98,21 @@ void TDocumentView::SetDocument(TDocument* doc) {
         connect(control, SIGNAL(currentCharFormatChanged(QTextCharFormat)), this,
                 SIGNAL(currentCharFormatChanged(QTextCharFormat)));
     }
+    connect(doc->TextDocument(), &QTextDocument::contentsChange, this,
+            [this](int position, int removed, int added) {
+                if (!QAccessible::isActive())
+                    return;
+                if (removed == 0 && added > 0) {
+                    QTextCursor c(m_doc->TextDocument());
+                    c.setPosition(position);
+                    c.setPosition(position + added, QTextCursor::KeepAnchor);
+                    QAccessibleTextInsertEvent event(this, position, c.selectedText());
+                    QAccessible::updateAccessibility(&event);
+                } else {
+                    QAccessibleTextUpdateEvent event(this, position, QString(), QString());
+                    QAccessible::updateAccessibility(&event);
+                }
+            });
     connect(doc->TextDocument()->documentLayout(),
             &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &TDocumentView::updatePagesFor);
