@@ -77,14 +77,15 @@ int main(int argc, char* argv[]) {
             f.write(hundred);
     }
 
-    // Open: read the stored body, show it, paint the first page.
+    // Open as the editor does: its window (the page view on an empty document) comes first,
+    // then the stored body is read into the document, and the first page is painted.
     const Timing open = timeRuns(5, [&] {
         TDocument doc;
-        doc.LoadRtf(hundred);
         TDocumentView view;
         view.resize(870, 520);
         view.SetDocument(&doc);
         view.show();
+        doc.LoadRtf(hundred);
         paintNow(view);
     });
     std::printf("open a %d-page document and show its first page: best %.1f ms, median %.1f ms; "

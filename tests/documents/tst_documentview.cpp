@@ -121,6 +121,7 @@ private slots:
     void zoomKeys();
     void tabTypesAndCtrlTabLeaves();
     void screenReaderReadsAndEdits();
+    void loadingIntoAShownView();
 };
 
 // What ends page 2 on screen ends page 2 on paper (any printer) and in the PDF.
@@ -359,6 +360,41 @@ void TestDocumentView::screenReaderReadsAndEdits() {
     QVERIFY(doc.IsModified());
     doc.UndoStack()->undo();
     QCOMPARE(doc.TextDocument()->toPlainText(), QStringLiteral("Dear Ann\nThank you"));
+}
+
+// The editor loads a stored body into the document it already shows: the view takes the new
+// text and its pages, and typing and undo work on it.
+void TestDocumentView::loadingIntoAShownView() {
+    TDocument stored;
+    fillLetter(stored);
+    const QByteArray rtf = stored.ToRtf();
+
+    TDocument doc;
+    TDocumentView view;
+    view.resize(800, 600);
+    view.SetDocument(&doc);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.PageCount(), 1);
+    QVERIFY(doc.LoadRtf(rtf));
+    QCOMPARE(view.PageCount(), doc.Paginate());
+    QVERIFY(view.PageCount() >= 4);
+    QCOMPARE(pageStartsOnScreen(view).first(), QStringLiteral("P1"));
+    QVERIFY(!doc.IsModified());
+
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(&view, QStringLiteral("New "));
+    QVERIFY(doc.TextDocument()->toPlainText().startsWith(QStringLiteral("New P1 of")));
+    QVERIFY(doc.IsModified());
+    view.undo();
+    QVERIFY(doc.TextDocument()->toPlainText().startsWith(QStringLiteral("P1 of")));
+    QVERIFY(!doc.IsModified());
+
+    // A file that is not RTF leaves the shown document as it was.
+    QVERIFY(!doc.LoadRtf("not a document"));
+    QVERIFY(doc.TextDocument()->toPlainText().startsWith(QStringLiteral("P1 of")));
+    QCOMPARE(view.PageCount(), doc.Paginate());
 }
 
 QTEST_MAIN(TestDocumentView)

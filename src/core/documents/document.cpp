@@ -5,11 +5,12 @@
 #include "rtf/rtfreader.h"
 #include "rtf/rtfwriter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QLocale>
-#include <QTextOption>
 #include <QPaintDevice>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QUndoStack>
 
 namespace {
@@ -60,6 +61,21 @@ TPageSetup TPageSetup::FromSheet(const QSizeF& sheetMm, const QMarginsF& margins
     page.marginsMm = marginsMm;
     return page;
 }
+
+// A layout that lays nothing out, for a document while it is being filled.
+class TIdleLayout : public QAbstractTextDocumentLayout {
+public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+    void draw(QPainter*, const PaintContext&) override {}
+    int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 0; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame*) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock&) const override { return {}; }
+
+protected:
+    void documentChanged(int, int, int) override {}
+};
 
 // Text changes are undone by the text document itself; the stack holds one entry for each,
 // in order with the document's other changes (page setup), so one Undo serves them all.
@@ -179,7 +195,6 @@ void TDocument::SetModified(bool modified) {
     }
 }
 
-
 void TDocument::Clear() {
     for (QTextDocument* doc : {m_text, m_header, m_footer}) {
         doc->clear(); // clearing also empties each document's own undo history
@@ -194,8 +209,18 @@ void TDocument::Clear() {
 bool TDocument::LoadRtf(const QByteArray& rtf, QString* error) {
     // The reader refuses what is not RTF before it touches the document, and reads without
     // adding undo steps; the history then starts afresh.
+    //
+    // Text read into a laid-out document is laid out again at every step of the reading (a
+    // table once per cell it receives); so the text is read with a layout that does nothing,
+    // and a fresh standard layout lays out the pages once, at the end.
+    m_text->setDocumentLayout(new TIdleLayout(m_text));
     const TRtfReadResult result = TRtfReader::Read(rtf, m_text, {m_header, m_footer});
+    m_text->setDocumentLayout(nullptr); // the next documentLayout() is a standard one
+    m_text->documentLayout();
     if (!result.ok) {
+        // The text is as it was, but laid out afresh: whoever shows its pages looks again.
+        layOut(false);
+        emit PageSetupChanged();
         if (error)
             *error = result.error;
         return false;

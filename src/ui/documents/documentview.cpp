@@ -113,9 +113,10 @@ void TDocumentView::SetDocument(TDocument* doc) {
                     QAccessible::updateAccessibility(&event);
                 }
             });
-    connect(doc->TextDocument()->documentLayout(),
-            &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            &TDocumentView::updatePagesFor);
+    // Loading a document gives it a new layout: the view follows it.
+    connect(doc->TextDocument(), &QTextDocument::documentLayoutChanged, this,
+            &TDocumentView::watchLayout);
+    watchLayout();
     connect(doc, &TDocument::PageSetupChanged, this, &TDocumentView::relayout);
     // Header and footer are drawn behind the text: redraw when they change.
     for (QTextDocument* band : {doc->Header(), doc->Footer()})
@@ -123,13 +124,20 @@ void TDocumentView::SetDocument(TDocument* doc) {
     relayout();
 }
 
+void TDocumentView::watchLayout() {
+    QAbstractTextDocumentLayout* layout = m_doc->TextDocument()->documentLayout();
+    connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &TDocumentView::updatePagesFor, Qt::UniqueConnection);
+    // A one-pixel caret whatever the zoom (the layout draws it in its own units).
+    layout->setProperty("cursorWidth",
+                        qMax(1, qRound(TPageLayout::Dpi / (logicalDpiX() * m_zoom))));
+}
+
 void TDocumentView::relayout() {
     if (!m_doc)
         return;
     m_doc->Paginate();
-    // A one-pixel caret whatever the zoom (the layout draws it in its own units).
-    m_doc->TextDocument()->documentLayout()->setProperty(
-        "cursorWidth", qMax(1, qRound(TPageLayout::Dpi / (logicalDpiX() * m_zoom))));
+    watchLayout();
     m_pages = -1;
     updatePages();
     fitWidth();

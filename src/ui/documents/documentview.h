@@ -70,6 +70,7 @@ protected:
 
 private:
     void relayout();
+    void watchLayout();
     void applyTransform();
     void setZoom(double zoom);
     void fitWidth();
