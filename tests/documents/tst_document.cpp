@@ -65,6 +65,7 @@ class TestDocument : public QObject {
 private slots:
     void modifiedFlag_data();
     void modifiedFlag();
+    void typingAfterSaveIsModified();
     void oneUndoHistory();
     void rtfKeepsPageSetup_data();
     void rtfKeepsPageSetup();
@@ -134,6 +135,25 @@ void TestDocument::modifiedFlag() {
     }
     QCOMPARE(doc.IsModified(), modified);
     QCOMPARE(spy.size(), notices);
+}
+
+// Typing goes on after a save: what is typed then is unsaved, even where the text document
+// would add it to the undo step of what was typed before.
+void TestDocument::typingAfterSaveIsModified() {
+    TDocument doc;
+    QTextCursor c(doc.TextDocument());
+    c.insertText(QStringLiteral("Dear Sir"));
+    doc.SetModified(false);
+    c.insertText(QStringLiteral(", thank you"));
+    QVERIFY(doc.IsModified());
+    doc.UndoStack()->undo();
+    QCOMPARE(doc.TextDocument()->toPlainText(), QStringLiteral("Dear Sir"));
+    QVERIFY(!doc.IsModified());
+    QTextCursor h(doc.Header());
+    h.insertText(QStringLiteral("Private"));
+    doc.SetModified(false);
+    h.insertText(QStringLiteral(" and personal"));
+    QVERIFY(doc.IsModified());
 }
 
 // Text, header and page setup changes undo and redo in the order they were made.

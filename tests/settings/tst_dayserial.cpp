@@ -117,6 +117,11 @@ void TestDaySerial::formatDateOfNothing() {
     const QString stamp = DaySerial::formatDateTime(45351 + (18 * 3600 + 30 * 60 + 15) / 86400.0);
     QVERIFY2(stamp.startsWith(DaySerial::formatDate(45351)), qPrintable(stamp));
     QVERIFY2(stamp.contains(QStringLiteral("30:15")), qPrintable(stamp));
+    // A stored time is local: no time zone after it, whatever the locale's long form adds.
+    QVERIFY2(!stamp.contains(QStringLiteral("UTC")) && !stamp.contains(QStringLiteral("GMT")),
+             qPrintable(stamp));
+    QVERIFY2(stamp.endsWith(QStringLiteral("15")) || stamp.endsWith(QStringLiteral("M")),
+             qPrintable(stamp));
 }
 
 QTEST_GUILESS_MAIN(TestDaySerial)

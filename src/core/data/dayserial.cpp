@@ -1,6 +1,7 @@
 #include "data/dayserial.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -70,8 +71,12 @@ QString formatDateTime(double serial) {
     if (!dt.isValid())
         return QString();
     const QLocale locale = QLocale::system();
+    // The long time form with seconds, but without the time zone Qt's long form appends: a
+    // stored time is local and has no zone.
+    QString time = locale.timeFormat(QLocale::LongFormat);
+    time.remove(QRegularExpression(QStringLiteral("\\s*\\(?t+\\)?")));
     return locale.toString(dt.date(), locale.dateFormat(QLocale::ShortFormat)) + u' ' +
-           locale.toString(dt.time(), locale.timeFormat(QLocale::LongFormat));
+           locale.toString(dt.time(), time.trimmed());
 }
 
 } // namespace DaySerial

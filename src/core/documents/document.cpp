@@ -186,8 +186,13 @@ bool TDocument::IsModified() const {
 
 void TDocument::SetModified(bool modified) {
     m_forcedModified = modified;
-    if (!modified)
+    if (!modified) {
         m_undo->setClean();
+        // A text document merges what is typed next into its last undo step while it counts
+        // itself modified; marked saved, it starts a new step, which the stack then counts.
+        for (QTextDocument* doc : {m_text, m_header, m_footer})
+            doc->setModified(false);
+    }
     const bool now = IsModified();
     if (now != m_lastModified) {
         m_lastModified = now;

@@ -117,6 +117,11 @@ TfrmDocumentEditor::TfrmDocumentEditor(QWidget* parent)
         if (!m_loading)
             ShowModifiedPanel(true);
     });
+    // Undoing back to what was saved leaves nothing unsaved to show.
+    connect(m_document, &TDocument::ModifiedChanged, this, [this](bool modified) {
+        if (!modified)
+            ShowModifiedPanel(false);
+    });
     connect(m_rve, &TDocumentView::currentCharFormatChanged, this,
             &TfrmDocumentEditor::UpdateFontBoxes);
 
@@ -262,9 +267,7 @@ void TfrmDocumentEditor::ShowModifiedPanel(bool modified) {
 }
 
 void TfrmDocumentEditor::SetModifiedTime(double date) {
-    const QDateTime when = DaySerial::toDateTime(date);
-    m_lblModified->setText(QStringLiteral("Modified: ") + DaySerial::formatDate(date) + u' ' +
-                           QLocale().toString(when.time(), QLocale::LongFormat));
+    m_lblModified->setText(QStringLiteral("Modified: ") + DaySerial::formatDateTime(date));
 }
 
 void TfrmDocumentEditor::cmbDocTypeChange() {

@@ -122,6 +122,8 @@ private:
     int m_templateId = 0;
     bool m_loading = false;      // filling the window: its own changes set no flags
     bool m_updatingFont = false; // the font boxes follow the caret: their handlers wait
+    QString m_shownFamily;       // what the font boxes were set to from the caret
+    QString m_shownSize;
 
     QComboBox* m_cmbDocType = nullptr;
     QComboBox* m_cmbCat = nullptr;

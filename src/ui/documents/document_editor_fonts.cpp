@@ -52,12 +52,17 @@ void TfrmDocumentEditor::CreateFontBoxes(QToolBar* bar) {
     m_mergeBoxAction->setVisible(false);
 
     connect(m_cmbFontName, &QComboBox::activated, this, &TfrmDocumentEditor::RVFontComboBox1Click);
-    connect(m_cmbFontName->lineEdit(), &QLineEdit::editingFinished, this,
-            &TfrmDocumentEditor::RVFontComboBox1Click);
+    // Leaving a box applies what was typed into it; passing through it changes nothing.
+    connect(m_cmbFontName->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (m_cmbFontName->currentText().trimmed() != m_shownFamily)
+            RVFontComboBox1Click();
+    });
     connect(m_cmbFontSize, &QComboBox::activated, this,
             &TfrmDocumentEditor::RVFontSizeComboBox1Click);
-    connect(m_cmbFontSize->lineEdit(), &QLineEdit::editingFinished, this,
-            &TfrmDocumentEditor::RVFontSizeComboBox1Click);
+    connect(m_cmbFontSize->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (m_cmbFontSize->currentText().trimmed() != m_shownSize)
+            RVFontSizeComboBox1Click();
+    });
     connect(m_cmbMergeFields, &QComboBox::activated, this,
             &TfrmDocumentEditor::cmbMergeFieldsChange);
 }
@@ -122,6 +127,8 @@ void TfrmDocumentEditor::UpdateFontBoxes(const QTextCharFormat& format) {
     m_cmbFontName->setEditText(family);
     FillSizes(family);
     m_cmbFontSize->setEditText(QString::number(qRound(size)));
+    m_shownFamily = m_cmbFontName->currentText().trimmed();
+    m_shownSize = m_cmbFontSize->currentText().trimmed();
     m_updatingFont = false;
 }
 
