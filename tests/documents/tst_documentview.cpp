@@ -225,6 +225,9 @@ void TestDocumentView::rulerDragsMarginsAndIndents_data() {
     QTest::newRow("right margin") << "right margin" << -38;
     QTest::newRow("left indent") << "left indent" << 38;
     QTest::newRow("right indent") << "right indent" << -38;
+    // A click without a drag moves nothing.
+    QTest::newRow("left margin clicked") << "left margin" << 0;
+    QTest::newRow("left indent clicked") << "left indent" << 1;
 }
 
 void TestDocumentView::rulerDragsMarginsAndIndents() {
@@ -253,17 +256,20 @@ void TestDocumentView::rulerDragsMarginsAndIndents() {
     const int y = margin ? ruler->height() / 2 : ruler->height() - 4;
     const QPoint from(qRound(leftSide ? left : right), y);
     const QPoint to = from + QPoint(dx, 0);
+    const int steps = doc.UndoStack()->count();
     QTest::mousePress(ruler, Qt::LeftButton, {}, from);
     QTest::mouseMove(ruler, to);
     QTest::mouseRelease(ruler, Qt::LeftButton, {}, to);
 
-    const double movedMm = std::abs(dx) / scale;
+    const double movedMm =
+        std::abs(dx) < QApplication::startDragDistance() ? 0 : std::abs(dx) / scale;
     if (margin) {
         const QMarginsF m = doc.PageSetup().marginsMm;
         QVERIFY2(std::abs((leftSide ? m.left() : m.right()) - (20 + movedMm)) < 1.0,
                  qPrintable(QString::number(leftSide ? m.left() : m.right())));
-        QVERIFY(doc.IsModified());
-        doc.UndoStack()->undo();
+        QCOMPARE(doc.UndoStack()->count(), steps + (movedMm > 0 ? 1 : 0));
+        if (movedMm > 0)
+            doc.UndoStack()->undo();
         QCOMPARE(doc.PageSetup().marginsMm, QMarginsF(20, 20, 20, 20));
     } else {
         const QTextBlockFormat f = doc.TextDocument()->begin().blockFormat();

@@ -52,10 +52,10 @@ bool TRichViewPDF::Export(const QString& fileName) {
         return false;
     }
 
-    // The export's own copy of the document, laid out in the PDF's pages exactly as the editor
-    // and the printer lay out a document, and drawn scaled to the PDF's resolution.
-    const TPageGeometry geometry =
-        TPageGeometry::For(QSizeF(pdf.PageWidth(), pdf.PageHeight()), m_margins);
+    // The export's own copy of the document, laid out in the document's exact page (the PDF's
+    // page box is in whole points) as the editor and the printer lay it out, and drawn scaled
+    // to the PDF's resolution.
+    const TPageGeometry geometry = TPageGeometry::For(m_pageSize, m_margins);
     const int pages = TPageLayout::Paginate(m_doc.get(), geometry);
 
     int top = -1;

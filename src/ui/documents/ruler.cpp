@@ -4,6 +4,7 @@
 #include "documents/documentview.h"
 #include "documents/pagelayout.h"
 
+#include <QApplication>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -142,6 +143,7 @@ void TRuler::mousePressEvent(QMouseEvent* event) {
     const TRulerLayout r = layoutFor(m_view, this);
     m_dragging = r.valid ? markAt(r, event->position(), height()) : -1;
     m_dragX = event->position().x();
+    m_pressX = m_dragX;
     // Margins are dragged on the strip's edges, indents on their triangles.
     if (m_dragging >= 0)
         QToolTip::showText(event->globalPosition().toPoint(),
@@ -162,6 +164,10 @@ void TRuler::mouseMoveEvent(QMouseEvent* event) {
 void TRuler::mouseReleaseEvent(QMouseEvent* event) {
     const int mark = m_dragging;
     m_dragging = -1;
+    update();
+    // A click on a mark is no drag: nothing moves.
+    if (std::abs(event->position().x() - m_pressX) < QApplication::startDragDistance())
+        return;
     TDocument* doc = m_view->Document();
     const TRulerLayout r = layoutFor(m_view, this);
     if (mark < 0 || !doc || !r.valid)

@@ -22,4 +22,5 @@ private:
     TDocumentView* m_view;
     int m_dragging = -1;
     double m_dragX = 0;
+    double m_pressX = 0;
 };
