@@ -558,6 +558,10 @@ void TestDocumentEditor::importFailures_data() {
     QTest::newRow("0 bytes") << QByteArray();
     QTest::newRow("missing") << QByteArray("missing");
     QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    QTest::newRow("truncated") << QByteArray(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Dear Ann,\\par hello {\\b bold");
+    QTest::newRow("picture cut short")
+        << QByteArray("{\\rtf1\\ansi Logo {\\pict\\pngblip\\picw10\\pich10 89504e470d0a1a0a0000");
 }
 
 void TestDocumentEditor::importFailures() {

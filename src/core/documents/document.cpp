@@ -211,7 +211,17 @@ void TDocument::Clear() {
     emit Changed();
 }
 
-bool TDocument::LoadRtf(const QByteArray& rtf, QString* error) {
+bool TDocument::LoadRtf(const QByteArray& rtf, QString* error, bool whole) {
+    if (whole) {
+        QTextDocument trial;
+        const TRtfReadResult check = TRtfReader::Read(rtf, &trial);
+        if (!check.ok || !check.complete) {
+            if (error)
+                *error = check.ok ? QStringLiteral("The file ends before the document does.")
+                                  : check.error;
+            return false;
+        }
+    }
     // The reader refuses what is not RTF before it touches the document, and reads without
     // adding undo steps; the history then starts afresh.
     //

@@ -59,7 +59,9 @@ public:
     // Replaces the document with the RTF in rtf: its text, header, footer and page setup. On
     // failure (error set) the document is left as it was. The undo history starts afresh and the
     // document is unmodified.
-    bool LoadRtf(const QByteArray& rtf, QString* error = nullptr);
+    // With whole set, a truncated file (one that ends before its closing brace) is refused too,
+    // as a file brought in from outside must be.
+    bool LoadRtf(const QByteArray& rtf, QString* error = nullptr, bool whole = false);
     // The document as RTF, with its header, footer and page setup.
     QByteArray ToRtf() const;
     // The text alone, lines separated by CR LF, for searching.

@@ -210,6 +210,7 @@ TRtfReadResult TRtfParser::run() {
     }
 
     // End of input, balanced or not: finish what is open.
+    result.complete = m_finished || m_stack.size() <= 1;
     while (m_stack.size() > 1)
         closeGroup();
     finishOutput();

@@ -24,6 +24,9 @@ class QTextDocument;
 // formats, damaged data) are blank placeholders of their size.
 struct TRtfReadResult {
     bool ok = false;
+    // False when the input ended before the document's closing brace (a truncated file); what
+    // was read is kept.
+    bool complete = true;
     QString error;
     QSizeF paperSizeMm;
     QMarginsF marginsMm;

@@ -356,7 +356,7 @@ bool TfrmDocumentEditor::Import(const QString& fileName) {
         rtf = file.readAll();
     // A file that cannot be read leaves the document as it was.
     m_loading = true;
-    const bool loaded = !rtf.isEmpty() && m_document->LoadRtf(rtf);
+    const bool loaded = !rtf.isEmpty() && m_document->LoadRtf(rtf, nullptr, true);
     m_loading = false;
     if (!loaded) {
         TMessages::error(this, QStringLiteral("Error"), QStringLiteral("Error"));
