@@ -9,6 +9,8 @@ packages=(
     qt6-pdf-dev libqpdf-dev qpdf
     libjpeg62-turbo-dev libsqlite3-dev sqlite3
     fonts-liberation fonts-dejavu-core
+    # Icons for toolbar commands where the desktop theme has none.
+    adwaita-icon-theme
     # Metric-compatible stand-ins for Times New Roman, Arial, Calibri and Cambria, so documents
     # from Word keep their line breaks.
     fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea

@@ -9,6 +9,7 @@
 #include "documents/letter.h"
 #include "platform/apppaths.h"
 #include "records/records.h"
+#include "shell/application.h"
 #include "shell/main.h"
 #include "shell/settings.h"
 
@@ -21,6 +22,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
+    TQuillonApplication::SetIconThemeFallback();
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),

@@ -343,8 +343,11 @@ void TfrmDocumentEditor::btnNewClick() {
 }
 
 void TfrmDocumentEditor::btnOpenClick() {
-    const QString fileName = TMessages::openFile(this, QStringLiteral("Import document"),
-                                                 kQdfFilter + QStringLiteral(";;") + kAllFilter);
+    // A Quillon document file is RTF, so what word processors save as RTF opens too.
+    const QString fileName = TMessages::openFile(
+        this, QStringLiteral("Import document"),
+        QStringList{kQdfFilter, QStringLiteral("Rich text documents (*.rtf)"), kAllFilter}.join(
+            QStringLiteral(";;")));
     if (!fileName.isEmpty())
         Import(fileName);
 }

@@ -5,8 +5,12 @@
 #include "shell/accessibletabs.h"
 #include "shell/messages.h"
 
+#include <QIcon>
+#include <QStandardPaths>
+
 TQuillonApplication::TQuillonApplication(int& argc, char** argv) : QApplication(argc, argv) {
     InstallAccessibleTabs();
+    SetIconThemeFallback();
 }
 
 bool TQuillonApplication::notify(QObject* receiver, QEvent* event) {
@@ -30,4 +34,21 @@ void TQuillonApplication::ShowException(const std::exception& e) {
     } else {
         TMessages::error(parent, QString::fromLocal8Bit(e.what()));
     }
+}
+
+void TQuillonApplication::SetIconThemeFallback() {
+    // The desktop's icon folders, also where the platform names none (as off-screen).
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& dir :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                   QStandardPaths::LocateDirectory)) {
+        if (!paths.contains(dir))
+            paths << dir;
+    }
+    QIcon::setThemeSearchPaths(paths);
+    const QString adwaita = QStringLiteral("Adwaita");
+    QIcon::setFallbackThemeName(adwaita);
+    // Without a desktop (a bare window manager, a remote session) there is no theme at all.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(adwaita);
 }

@@ -14,4 +14,7 @@ public:
 
     // Shows the message of an exception caught at the top of an action.
     static void ShowException(const std::exception& e);
+    // Icons the desktop's theme lacks come from the freedesktop theme most Linux desktops
+    // install, so toolbar commands show pictures, not words, even without a desktop theme.
+    static void SetIconThemeFallback();
 };
