@@ -385,6 +385,20 @@ void TestDocumentEditor::templates() {
     QCOMPARE(TClientDbFixture::count(
                  QStringLiteral("SELECT COUNT(*) FROM letter_templates WHERE clientid = -2")),
              2);
+
+    // A general template picked into a client document (the selector can show both groups)
+    // and saved again stays a general template.
+    const int memo = TClientDbFixture::count(
+        QStringLiteral("SELECT id FROM letter_templates WHERE \"desc\" = 'Memo'"));
+    TLetter other(client);
+    TfrmDocumentEditor clientEditor;
+    clientEditor.SetLetterRecord(&other);
+    clientEditor.LoadTemplate(memo, -1);
+    clientEditor.mnuFileSaveAsTemplateClick();
+    QCOMPARE(TClientDbFixture::count(QStringLiteral("SELECT clientid FROM letter_templates "
+                                                    "WHERE id = ") +
+                                     QString::number(memo)),
+             -2);
 }
 
 void TestDocumentEditor::fromTemplateUsesTheWindowsGroup_data() {

@@ -121,3 +121,10 @@ QList<TTemplateRow> TLetterTemplate::List(int group, int type,
     }
     return rows;
 }
+
+int TLetterTemplate::GroupOf(int id) {
+    TQuery q(QStringLiteral("SELECT clientid FROM letter_templates WHERE id = ?"));
+    q.bind(id);
+    q.exec();
+    return q.next() ? q.value(0).toInt() : 0;
+}

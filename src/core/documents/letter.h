@@ -79,4 +79,6 @@ public:
     // order.
     static QList<TTemplateRow> List(int group, int type, const std::optional<QString>& category,
                                     bool showAll);
+    // The group a stored template belongs to, or 0 when there is no such template.
+    static int GroupOf(int id);
 };

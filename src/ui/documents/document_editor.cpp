@@ -429,8 +429,11 @@ void TfrmDocumentEditor::mnuFileSaveAsTemplateClick() {
         return;
     }
     try {
-        // A template that is gone (or none yet) loads as an empty record and is appended.
-        TLetterTemplate tmpl(TemplateGroup());
+        // A template that is gone (or none yet) loads as an empty record and is appended to
+        // the window's group; one that is there stays in its own group, also when it was
+        // picked from the other group's list.
+        const int group = TLetterTemplate::GroupOf(m_templateId);
+        TLetterTemplate tmpl(group < 0 ? group : TemplateGroup());
         tmpl.Load(m_templateId);
         tmpl.Save(m_edtDescription->text(), m_cmbCat->currentText(), m_document->ToRtf(),
                   DaySerial::fromDateTime(QDateTime::currentDateTime()), DocumentSource::Editor,
