@@ -4,6 +4,7 @@
 //   - undo of 100 separate edits;
 //   - export of the 100-page document to PDF.
 //   bench_editor [OUTPUT_FOLDER]   leaves hundred.rtf there, for bench/editor/compare.sh
+#include "../common/timing.h"
 #include "documents/document.h"
 #include "documents/documentview.h"
 #include "documents/trvpdf.h"
@@ -25,22 +26,6 @@
 #include <vector>
 
 namespace {
-struct Timing {
-    double best = 0, median = 0;
-};
-
-Timing timeRuns(int runs, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2]};
-}
-
 // A document of at least `pages` pages, as RTF the way the editor stores it.
 QByteArray letterOfPages(int pages, int* got) {
     int sections = pages * 2;
@@ -79,15 +64,19 @@ int main(int argc, char* argv[]) {
 
     // Open as the editor does: its window (the page view on an empty document) comes first,
     // then the stored body is read into the document, and the first page is painted.
-    const Timing open = timeRuns(5, [&] {
-        TDocument doc;
-        TDocumentView view;
-        view.resize(870, 520);
-        view.SetDocument(&doc);
-        view.show();
-        doc.LoadRtf(hundred);
-        paintNow(view);
-    });
+    constexpr double ms = 1e3;
+    const Timing open = timeRuns(
+        5,
+        [&] {
+            TDocument doc;
+            TDocumentView view;
+            view.resize(870, 520);
+            view.SetDocument(&doc);
+            view.show();
+            doc.LoadRtf(hundred);
+            paintNow(view);
+        },
+        ms);
     std::printf("open a %d-page document and show its first page: best %.1f ms, median %.1f ms; "
                 "goal < 300 ms\n",
                 pages, open.best, open.median);
@@ -180,17 +169,20 @@ int main(int argc, char* argv[]) {
     TDocument big;
     big.LoadRtf(hundred);
     int pdfPages = 0;
-    const Timing pdf = timeRuns(5, [&] {
-        TRichViewPDF exporter;
-        exporter.SetDocument(*big.TextDocument());
-        exporter.SetHeaderFooter(big.Header(), big.Footer());
-        const QSizeF sheet = big.PageSetup().SheetMm();
-        exporter.SetPageSize(QSizeF(sheet.width() * 72 / 25.4, sheet.height() * 72 / 25.4));
-        exporter.SetMargins(big.PageSetup().marginsMm);
-        exporter.SetCreateOutlines(true);
-        exporter.Export(out + QStringLiteral("/hundred.pdf"));
-        pdfPages = exporter.PageCount();
-    });
+    const Timing pdf = timeRuns(
+        5,
+        [&] {
+            TRichViewPDF exporter;
+            exporter.SetDocument(*big.TextDocument());
+            exporter.SetHeaderFooter(big.Header(), big.Footer());
+            const QSizeF sheet = big.PageSetup().SheetMm();
+            exporter.SetPageSize(QSizeF(sheet.width() * 72 / 25.4, sheet.height() * 72 / 25.4));
+            exporter.SetMargins(big.PageSetup().marginsMm);
+            exporter.SetCreateOutlines(true);
+            exporter.Export(out + QStringLiteral("/hundred.pdf"));
+            pdfPages = exporter.PageCount();
+        },
+        ms);
     std::printf("export the document to PDF: %d pages, best %.1f ms, median %.1f ms; goal < 1000 "
                 "ms\n",
                 pdfPages, pdf.best, pdf.median);

@@ -11,6 +11,7 @@
 #define HAVE_RTF_READER 0
 #endif
 
+#include "../common/timing.h"
 #include "documents/trvpdf.h"
 #include "gendoc.h"
 #include "rtf/rtfwriter.h"
@@ -27,24 +28,6 @@
 #include <vector>
 
 namespace {
-
-// The best and the median of a few runs: the best is the figure least disturbed by other work
-// on the machine, the median what a user would usually see.
-struct Timing {
-    double best = 0, median = 0;
-};
-
-Timing timeRuns(int runs, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(t.nsecsElapsed() / 1e9);
-    }
-    std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2]};
-}
 
 void save(const QString& path, const QByteArray& data) {
     QFile f(path);

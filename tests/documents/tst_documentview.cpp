@@ -22,6 +22,7 @@
 #include <QTextTable>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 // A letter of several pages with a table and a picture among its paragraphs, each paragraph
@@ -97,6 +98,17 @@ QStringList pageStartsOnScreen(const TDocumentView& view) {
     return starts;
 }
 
+// A view of doc, shown and drawn.
+std::unique_ptr<TDocumentView> shownView(TDocument& doc, const QSize& size = QSize(900, 700)) {
+    auto view = std::make_unique<TDocumentView>();
+    view->resize(size);
+    view->SetDocument(&doc);
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view.get()))
+        qFatal("the view was not shown");
+    return view;
+}
+
 QStringList pageStartsInPdf(const QString& path) {
     QStringList starts;
     const int pages = PdfText::pageCount(path);
@@ -131,11 +143,8 @@ void TestDocumentView::pagesAgreeOnScreenInPrintAndPdf() {
     QTemporaryDir dir;
     TDocument doc;
     fillLetter(doc);
-    TDocumentView view;
-    view.resize(900, 700);
-    view.SetDocument(&doc);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const auto shown = shownView(doc, QSize(900, 700));
+    TDocumentView& view = *shown;
     const QStringList screen = pageStartsOnScreen(view);
     QVERIFY2(screen.size() >= 4, qPrintable(screen.join(QLatin1Char(' '))));
     QCOMPARE(screen.first(), QStringLiteral("P1"));
@@ -160,11 +169,8 @@ void TestDocumentView::pagesAgreeOnScreenInPrintAndPdf() {
 
 void TestDocumentView::typingUndoAndClipboard() {
     TDocument doc;
-    TDocumentView view;
-    view.resize(800, 600);
-    view.SetDocument(&doc);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const auto shown = shownView(doc, QSize(800, 600));
+    TDocumentView& view = *shown;
     view.setFocus();
     QTest::keyClicks(&view, QStringLiteral("Dear Ann"));
     QCOMPARE(doc.TextDocument()->toPlainText(), QStringLiteral("Dear Ann"));
@@ -196,11 +202,8 @@ void TestDocumentView::typingUndoAndClipboard() {
 void TestDocumentView::pageSetupResizesTheSheets() {
     TDocument doc;
     fillLetter(doc);
-    TDocumentView view;
-    view.resize(900, 700);
-    view.SetDocument(&doc);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const auto shown = shownView(doc, QSize(900, 700));
+    TDocumentView& view = *shown;
     const QRectF portrait = view.SheetRect(0);
     const int portraitPages = view.PageCount();
     QVERIFY(portrait.height() > portrait.width());
@@ -282,11 +285,8 @@ void TestDocumentView::rulerDragsMarginsAndIndents() {
 
 void TestDocumentView::zoomKeys() {
     TDocument doc;
-    TDocumentView view;
-    view.resize(800, 600);
-    view.SetDocument(&doc);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const auto shown = shownView(doc, QSize(800, 600));
+    TDocumentView& view = *shown;
     const double width = view.SheetRect(0).width();
     QTest::keySequence(&view, QKeySequence::ZoomIn);
     QVERIFY(std::abs(view.SheetRect(0).width() - width * 1.25) < 2);
@@ -325,12 +325,9 @@ void TestDocumentView::tabTypesAndCtrlTabLeaves() {
 void TestDocumentView::screenReaderReadsAndEdits() {
     TDocument doc;
     QTextCursor(doc.TextDocument()).insertText(QStringLiteral("Dear Ann\nThank you"));
-    TDocumentView view;
-    view.resize(800, 600);
+    const auto shown = shownView(doc, QSize(800, 600));
+    TDocumentView& view = *shown;
     view.setAccessibleName(QStringLiteral("Document"));
-    view.SetDocument(&doc);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
 
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&view);
     QVERIFY(a);
@@ -376,11 +373,8 @@ void TestDocumentView::loadingIntoAShownView() {
     const QByteArray rtf = stored.ToRtf();
 
     TDocument doc;
-    TDocumentView view;
-    view.resize(800, 600);
-    view.SetDocument(&doc);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const auto shown = shownView(doc, QSize(800, 600));
+    TDocumentView& view = *shown;
     QCOMPARE(view.PageCount(), 1);
     QVERIFY(doc.LoadRtf(rtf));
     QCOMPARE(view.PageCount(), doc.Paginate());
