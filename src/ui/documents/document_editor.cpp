@@ -96,6 +96,10 @@ TfrmDocumentEditor::TfrmDocumentEditor(QWidget* parent)
     layout->addWidget(m_ruler);
     layout->addWidget(m_rve, 1);
     CreateMenus(bar);
+    CreateCommandSets();
+    m_rve->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_rve, &QWidget::customContextMenuRequested, this,
+            &TfrmDocumentEditor::ShowContextMenu);
 
     auto* status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("StatusBar1"));

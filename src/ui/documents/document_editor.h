@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -64,6 +65,17 @@ public:
     // Whether the window may close now: asks to save unsaved changes first.
     bool FormCloseQuery();
 
+    // The window's menus ("File1", "Edit1", "Font1", "Paragraph1", "Format1", "Insert1",
+    // "Table1") and toolbars ("tbrMain", "tbrFormatting", "tbrFont") by object name, for the
+    // command sets that fill them.
+    QMenu* Menu(const QString& name) const;
+    QToolBar* ToolBar(const QString& name) const;
+    // Adds entries to the editing area's context menu each time it opens: `first` hooks come
+    // before "Cut", "Copy" and "Paste" (spelling suggestions), the others after them
+    // ("Properties"). pos is where the menu opens, in the editing area's viewport.
+    using TContextMenuHook = std::function<void(QMenu& menu, const QPoint& pos)>;
+    void AddContextMenuHook(TContextMenuHook hook, bool first = false);
+
 public slots:
     bool mitSaveClick();
     void btnNewClick();  // clears the document after asking
@@ -102,6 +114,8 @@ private:
     void CreateMenus(QMenuBar* bar);
     void CreateToolbars(QVBoxLayout* layout);
     void CreateFontBoxes(QToolBar* bar);
+    void CreateCommandSets();
+    void ShowContextMenu(const QPoint& pos);
     void ShowLetter(const TLetter& letter);
     void SetMergeAvailable(bool available);
     void ShowModifiedPanel(bool modified);
@@ -138,4 +152,6 @@ private:
     QComboBox* m_cmbFontSize = nullptr;
     QComboBox* m_cmbMergeFields = nullptr;
     QAction* m_mergeBoxAction = nullptr;
+    QList<TContextMenuHook> m_contextFirst;
+    QList<TContextMenuHook> m_contextLast;
 };

@@ -129,6 +129,11 @@ void TfrmDocumentEditor::CreateMenus(QMenuBar* bar) {
     for (QAction* a : {undo, redo, cut, copy, paste, selectAll})
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 
+    // The menus the command sets fill, in the menu bar's order.
+    addMenu(bar, "Font1", QStringLiteral("&Font"));
+    addMenu(bar, "Paragraph1", QStringLiteral("&Paragraph"));
+    addMenu(bar, "Format1", QStringLiteral("F&ormat"));
+
     // Insert
     QMenu* insert = addMenu(bar, "Insert1", QStringLiteral("&Insert"));
     auto entryAction = [&](const char* name, TInsertEntry entry) {
@@ -154,6 +159,8 @@ void TfrmDocumentEditor::CreateMenus(QMenuBar* bar) {
         m_mergeActions.append(a);
     }
 
+    addMenu(bar, "Table1", QStringLiteral("&Table"));
+
     // The toolbar "Main" shares the actions.
     auto* main = findChild<QToolBar*>(QStringLiteral("tbrMain"));
     main->addActions({blank, open, save, exportAction, preview, print});
@@ -170,47 +177,30 @@ void TfrmDocumentEditor::CreateToolbars(QVBoxLayout* layout) {
     main->setToolButtonStyle(Qt::ToolButtonIconOnly);
     layout->addWidget(main);
 
+    auto* formatting = new QToolBar(QStringLiteral("Formatting"), this);
+    formatting->setObjectName(QStringLiteral("tbrFormatting"));
+    formatting->setIconSize(QSize(20, 20));
+    formatting->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    layout->addWidget(formatting);
+
     auto* font = new QToolBar(QStringLiteral("Font"), this);
     font->setObjectName(QStringLiteral("tbrFont"));
     layout->addWidget(font);
     CreateFontBoxes(font);
 }
 
+// The clipboard commands are the editing area's own, as its keys run them: rich text, plain
+// text and pictures go to and come from the clipboard whole.
 void TfrmDocumentEditor::Cut() {
-    QTextCursor cursor = m_rve->textCursor();
-    if (!cursor.hasSelection())
-        return;
-    Copy();
-    cursor.removeSelectedText();
-    m_rve->setTextCursor(cursor);
+    m_rve->cut();
 }
 
 void TfrmDocumentEditor::Copy() {
-    const QTextCursor cursor = m_rve->textCursor();
-    if (!cursor.hasSelection())
-        return;
-    const QTextDocumentFragment fragment = cursor.selection();
-    auto* data = new QMimeData;
-    data->setText(fragment.toPlainText());
-    data->setHtml(fragment.toHtml());
-    QApplication::clipboard()->setMimeData(data);
+    m_rve->copy();
 }
 
 void TfrmDocumentEditor::Paste() {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    if (!data)
-        return;
-    QTextCursor cursor = m_rve->textCursor();
-    if (data->hasHtml()) {
-        cursor.beginEditBlock();
-        cursor.insertFragment(QTextDocumentFragment::fromHtml(data->html()));
-        cursor.endEditBlock();
-    } else if (data->hasText()) {
-        TMergeFields::InsertText(cursor, data->text());
-    } else {
-        return;
-    }
-    m_rve->setTextCursor(cursor);
+    m_rve->paste();
     FocusEditor();
 }
 
@@ -219,3 +209,35 @@ void TfrmDocumentEditor::SelectAll() {
     cursor.select(QTextCursor::Document);
     m_rve->setTextCursor(cursor);
 }
+
+QMenu* TfrmDocumentEditor::Menu(const QString& name) const {
+    return findChild<QMenu*>(name);
+}
+
+QToolBar* TfrmDocumentEditor::ToolBar(const QString& name) const {
+    return findChild<QToolBar*>(name);
+}
+
+void TfrmDocumentEditor::AddContextMenuHook(TContextMenuHook hook, bool first) {
+    (first ? m_contextFirst : m_contextLast).append(std::move(hook));
+}
+
+void TfrmDocumentEditor::ShowContextMenu(const QPoint& pos) {
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mnuContext"));
+    for (const TContextMenuHook& hook : std::as_const(m_contextFirst))
+        hook(menu, pos);
+    const bool selection = m_rve->textCursor().hasSelection();
+    menu.addAction(QStringLiteral("Cut"), this, &TfrmDocumentEditor::Cut)->setEnabled(selection);
+    menu.addAction(QStringLiteral("Copy"), this, &TfrmDocumentEditor::Copy)->setEnabled(selection);
+    menu.addAction(QStringLiteral("Paste"), this, &TfrmDocumentEditor::Paste);
+    if (!m_contextLast.isEmpty())
+        menu.addSeparator();
+    for (const TContextMenuHook& hook : std::as_const(m_contextLast))
+        hook(menu, pos);
+    menu.exec(m_rve->viewport()->mapToGlobal(pos));
+}
+
+// Each command set builds its menu entries and toolbar buttons on the window and lives as
+// long as it does.
+void TfrmDocumentEditor::CreateCommandSets() {}
