@@ -14,6 +14,8 @@ packages=(
     # Metric-compatible stand-ins for Times New Roman, Arial, Calibri and Cambria, so documents
     # from Word keep their line breaks.
     fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea
+    # Spelling as you type: the checker and the English dictionaries.
+    libhunspell-dev hunspell-en-gb hunspell-en-us
     xvfb xauth poppler-utils
 )
 
