@@ -42,6 +42,10 @@ std::shared_ptr<TSpeller> TSpellingCommands::SharedSpeller() {
     return s.speller;
 }
 
+void TSpellingCommands::ResetSession() {
+    session() = TSpellingSession();
+}
+
 TSpellingCommands::TSpellingCommands(TfrmDocumentEditor& editor)
     : QObject(&editor), m_editor(editor), m_checker(new TSpellChecker(editor.rve(), this)) {
     setObjectName(QStringLiteral("SpellingCommands"));

@@ -30,6 +30,9 @@ public:
 
     // The speller every editor shares, for the session's language (loaded on first use).
     static std::shared_ptr<TSpeller> SharedSpeller();
+    // Starts a new session: the locale's language, checking on, nothing ignored, the personal
+    // word list read again (tests).
+    static void ResetSession();
 
 private:
     void setLanguage(const QString& language);

@@ -106,6 +106,7 @@ TSpellChecker::TSpellChecker(TDocumentView* view, QObject* parent) : QObject(par
     for (QGraphicsItem* item : view->scene()->items()) {
         if (auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item)) {
             m_marks = new TSpellingMarks(text);
+            m_scene = view->scene();
             break;
         }
     }
@@ -119,7 +120,9 @@ TSpellChecker::TSpellChecker(TDocumentView* view, QObject* parent) : QObject(par
 }
 
 TSpellChecker::~TSpellChecker() {
-    delete m_marks; // the text item would, but the view may outlive this
+    // The view may outlive the checker; when it went first, its scene took the marks along.
+    if (m_scene)
+        delete m_marks;
 }
 
 QTextDocument* TSpellChecker::document() const {

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <memory>
 
+class QGraphicsScene;
 class QTextBlock;
 class QTextDocument;
 class TDocumentView;
@@ -57,6 +58,7 @@ private:
 
     TDocumentView* m_view;
     TSpellingMarks* m_marks = nullptr;
+    QPointer<QGraphicsScene> m_scene;
     std::shared_ptr<TSpeller> m_speller;
     bool m_enabled = true;
     int m_generation = 1; // a new speller: every block's marks are out of date
