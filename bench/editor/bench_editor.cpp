@@ -1,12 +1,15 @@
 // The document editor's editing area on generated letter-like documents:
 //   - open a 100-page document (RTF as stored -> document -> page view -> first page painted);
 //   - typing at the end of a 50-page document, per keystroke (key handling, layout, repaint);
+//   - the same with spelling checked as you type, beside the same without it;
 //   - undo of 100 separate edits;
 //   - export of the 100-page document to PDF.
 //   bench_editor [OUTPUT_FOLDER]   leaves hundred.rtf there, for bench/editor/compare.sh
 #include "../common/timing.h"
 #include "documents/document.h"
 #include "documents/documentview.h"
+#include "documents/spellchecker.h"
+#include "documents/speller.h"
 #include "documents/trvpdf.h"
 #include "gendoc.h"
 
@@ -15,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -98,7 +102,8 @@ int main(int argc, char* argv[]) {
     paintNow(view);
     QApplication::processEvents();
     const QString words = QStringLiteral("the practitioner writes a letter to a client ");
-    const auto typeWords = [&](const char* where) {
+    // settle: the keystroke's queued work (the spelling of its paragraph) is done and counted.
+    const auto typeWords = [&](const char* where, bool settle = false) {
         std::vector<double> keys;
         const int length = doc.TextDocument()->characterCount();
         for (int i = 0; i < 300; ++i) {
@@ -111,6 +116,8 @@ int main(int argc, char* argv[]) {
             QApplication::sendEvent(&view, &press);
             QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
             QApplication::sendEvent(&view, &release);
+            if (settle)
+                QApplication::processEvents();
             paintNow(view);
             keys.push_back(t.nsecsElapsed() / 1e6);
         }
@@ -126,6 +133,36 @@ int main(int argc, char* argv[]) {
     view.setTextCursor(start);
     paintNow(view);
     typeWords("at the start");
+
+    // Spelling as you type: the same typing at the end, each keystroke with what it queues,
+    // first without spelling and then with it (after the opening check has gone through the
+    // whole document in its time slices).
+    end.movePosition(QTextCursor::End);
+    view.setTextCursor(end);
+    paintNow(view);
+    typeWords("at the end (spelling off, queued work included)", true);
+    {
+        const QString language =
+            TSpeller::LanguageFor(QLocale::system(), TSpeller::InstalledLanguages());
+        TSpellChecker checker(&view);
+        QElapsedTimer load;
+        load.start();
+        checker.SetSpeller(
+            std::make_shared<TSpeller>(language, temp.filePath(QStringLiteral("words.txt"))));
+        const double loadMs = load.nsecsElapsed() / 1e6;
+        QElapsedTimer check;
+        check.start();
+        checker.FinishChecking();
+        std::printf("spelling (%s): dictionary loaded in %.1f ms; the whole %d-page document "
+                    "checked in %.1f ms, in slices of a few ms off the typing path, %d words "
+                    "marked\n",
+                    qPrintable(language), loadMs, fiftyPages, check.nsecsElapsed() / 1e6,
+                    int(checker.Marks().size()));
+        end.movePosition(QTextCursor::End);
+        view.setTextCursor(end);
+        paintNow(view);
+        typeWords("at the end (spelling on, queued work included)", true);
+    }
 
     // Undo of 100 steps of what was just typed at the end: lines of a letter, each ended with
     // Enter (typing within a line is one step, as in any editor).
