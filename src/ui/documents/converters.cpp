@@ -46,6 +46,8 @@ TConversionResult convert(QWidget* parent, TOfficeConversion& conversion, const 
     QObject::connect(&conversion, &TOfficeConversion::Finished, &loop, &QEventLoop::quit);
     QObject::connect(&progress, &QProgressDialog::canceled, &conversion,
                      &TOfficeConversion::Cancel);
+    // Escape rejects the dialog without the canceled() its button sends.
+    QObject::connect(&progress, &QDialog::rejected, &conversion, &TOfficeConversion::Cancel);
     conversion.Start(input, target);
     if (conversion.Result() == TOfficeConversion::Outcome::Running)
         loop.exec();
