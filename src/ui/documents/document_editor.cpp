@@ -3,69 +3,33 @@
 #include "data/client.h"
 #include "data/dayserial.h"
 #include "data/dberror.h"
+#include "documents/converters.h"
 #include "documents/document.h"
 #include "documents/document_pagesetup.h"
 #include "documents/documentview.h"
 #include "documents/letter.h"
 #include "documents/ruler.h"
 #include "documents/template_selector.h"
-#include "documents/trvpdf.h"
 #include "print/documentprint.h"
 #include "shell/messages.h"
 
 #include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextDocument>
-#include <QTextDocumentWriter>
 #include <QVBoxLayout>
 
 namespace {
-const QString kQdfFilter = QStringLiteral("Quillon document files (*.qdf)");
-const QString kPdfFilter = QStringLiteral("PDF (*.pdf)");
-const QString kOdfFilter = QStringLiteral("OpenDocument text (*.odt)");
-const QString kHtmlFilter = QStringLiteral("HTML (*.html *.htm)");
-const QString kAllFilter = QStringLiteral("All files (*)");
-
-enum class ExportFormat { Qdf, Pdf, Odf, Html };
-
-// The chosen filter decides the format; without one (or with "All files") the extension does.
-ExportFormat exportFormat(const QString& fileName, const QString& filter) {
-    if (filter == kPdfFilter)
-        return ExportFormat::Pdf;
-    if (filter == kOdfFilter)
-        return ExportFormat::Odf;
-    if (filter == kHtmlFilter)
-        return ExportFormat::Html;
-    if (filter == kQdfFilter)
-        return ExportFormat::Qdf;
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == QLatin1String("pdf"))
-        return ExportFormat::Pdf;
-    if (suffix == QLatin1String("odt"))
-        return ExportFormat::Odf;
-    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
-        return ExportFormat::Html;
-    return ExportFormat::Qdf;
-}
-
-// A name typed without an extension gets the format's own.
-QString withSuffix(const QString& fileName, const char* suffix) {
-    if (!QFileInfo(fileName).suffix().isEmpty())
-        return fileName;
-    return fileName + u'.' + QLatin1String(suffix);
-}
-
-QSizeF mmToPoints(const QSizeF& mm) {
-    return mm * (72.0 / 25.4);
+// The "Error" box, with the reason below it when there is one to give.
+void showError(QWidget* parent, const QString& reason) {
+    const QString error = QStringLiteral("Error");
+    TMessages::error(parent, reason.isEmpty() ? error : error + QStringLiteral("\n\n") + reason,
+                     error);
 }
 } // namespace
 
@@ -348,25 +312,23 @@ void TfrmDocumentEditor::btnNewClick() {
 
 void TfrmDocumentEditor::btnOpenClick() {
     // A Quillon document file is RTF, so what word processors save as RTF opens too.
-    const QString fileName = TMessages::openFile(
-        this, QStringLiteral("Import document"),
-        QStringList{kQdfFilter, QStringLiteral("Rich text documents (*.rtf)"), kAllFilter}.join(
-            QStringLiteral(";;")));
+    QString filter;
+    const QString fileName = TMessages::openFile(this, QStringLiteral("Import document"),
+                                                 TDocumentConverters::ImportFilter(), &filter);
     if (!fileName.isEmpty())
-        Import(fileName);
+        Import(fileName, filter);
 }
 
-bool TfrmDocumentEditor::Import(const QString& fileName) {
-    QFile file(fileName);
+bool TfrmDocumentEditor::Import(const QString& fileName, const QString& filter) {
     QByteArray rtf;
-    if (file.open(QIODevice::ReadOnly))
-        rtf = file.readAll();
-    // A file that cannot be read leaves the document as it was.
+    const TConversionResult read = TDocumentConverters::ReadAsRtf(this, fileName, filter, rtf);
+    // Whatever fails leaves the document as it was; the body is replaced in one step.
     m_loading = true;
-    const bool loaded = !rtf.isEmpty() && m_document->LoadRtf(rtf, nullptr, true);
+    const bool loaded = read.ok && m_document->LoadRtf(rtf, nullptr, true);
     m_loading = false;
     if (!loaded) {
-        TMessages::error(this, QStringLiteral("Error"), QStringLiteral("Error"));
+        if (!read.cancelled)
+            showError(this, read.reason);
         FocusEditor();
         return false;
     }
@@ -378,48 +340,19 @@ bool TfrmDocumentEditor::Import(const QString& fileName) {
 }
 
 void TfrmDocumentEditor::btnExportClick() {
-    const QString filters =
-        QStringList{kQdfFilter, kPdfFilter, kOdfFilter, kHtmlFilter}.join(QStringLiteral(";;"));
     QString filter;
-    const QString fileName =
-        TMessages::saveFile(this, QStringLiteral("Export document"), QString(), filters, &filter);
+    const QString fileName = TMessages::saveFile(this, QStringLiteral("Export document"), QString(),
+                                                 TDocumentConverters::ExportFilter(), &filter);
     if (!fileName.isEmpty())
         Export(fileName, filter);
 }
 
 bool TfrmDocumentEditor::Export(const QString& fileName, const QString& filter) {
-    bool written = false;
-    switch (exportFormat(fileName, filter)) {
-    case ExportFormat::Qdf: {
-        QSaveFile file(withSuffix(fileName, "qdf"));
-        written = file.open(QIODevice::WriteOnly) && file.write(m_document->ToRtf()) >= 0 &&
-                  file.commit();
-        break;
-    }
-    case ExportFormat::Pdf: {
-        TRichViewPDF pdf;
-        pdf.SetDocument(*m_document->TextDocument());
-        pdf.SetHeaderFooter(m_document->Header(), m_document->Footer());
-        pdf.SetPageSize(mmToPoints(m_document->PageSetup().SheetMm()));
-        pdf.SetMargins(m_document->PageSetup().marginsMm);
-        pdf.SetCreateOutlines(true);
-        // Under tests nothing is launched.
-        pdf.SetAutoLaunch(!TMessages::isTesting());
-        written = pdf.Export(fileName);
-        break;
-    }
-    case ExportFormat::Odf:
-        written = QTextDocumentWriter(withSuffix(fileName, "odt"), "odf")
-                      .write(m_document->TextDocument());
-        break;
-    case ExportFormat::Html:
-        written = QTextDocumentWriter(withSuffix(fileName, "html"), "html")
-                      .write(m_document->TextDocument());
-        break;
-    }
-    if (!written)
-        TMessages::error(this, QStringLiteral("Error"), QStringLiteral("Error"));
-    return written;
+    const TConversionResult written =
+        TDocumentConverters::Write(this, *m_document, fileName, filter);
+    if (!written.ok && !written.cancelled)
+        showError(this, written.reason);
+    return written.ok;
 }
 
 void TfrmDocumentEditor::mnuFileSaveAsTemplateClick() {

@@ -101,8 +101,10 @@ public slots:
     // Writes the document to fileName in the format of the chosen export filter (when empty,
     // the format of the file name's extension). Returns false after showing "Error".
     bool Export(const QString& fileName, const QString& filter = QString());
-    // Replaces the document with a Quillon document file; false after showing "Error".
-    bool Import(const QString& fileName);
+    // Replaces the document with a file in the format of the chosen import filter (when empty,
+    // the format of the extension; a Quillon document file when that names none), as one
+    // replace of the body. False after showing "Error" (and why) or after a cancel.
+    bool Import(const QString& fileName, const QString& filter = QString());
 
     void reject() override;
 
