@@ -268,15 +268,18 @@ TTableCommands::TTableCommands(TfrmDocumentEditor& editor) : QObject(&editor), m
             editor.rve()->scene()->items(Qt::AscendingOrder).value(0))) {
         m_grid = new TTableGridItem(text, editor.Document().TextDocument());
         connect(editor.Document().TextDocument()->documentLayout(),
-                &QAbstractTextDocumentLayout::update, this, [this] { m_grid->update(); });
+                &QAbstractTextDocumentLayout::update, editor.rve(),
+                [this] { m_grid->update(); });
     }
     grid->setChecked(true);
 
     TDocumentView* view = editor.rve();
     connect(view, &TDocumentView::cursorPositionChanged, this, &TTableCommands::UpdateState);
     connect(view, &TDocumentView::selectionChanged, this, &TTableCommands::UpdateState);
-    connect(editor.Document().UndoStack(), &QUndoStack::indexChanged, this,
-            &TTableCommands::UpdateState);
+    // Undo may take away the table at the caret. The view is the context: the window frees
+    // the document's undo stack after the view, and then there is nothing to update.
+    connect(editor.Document().UndoStack(), &QUndoStack::indexChanged, view,
+            [this] { UpdateState(); });
     UpdateState();
 }
 

@@ -108,20 +108,16 @@ TfrmTableProperties::TfrmTableProperties(const TTableProperties& props, QWidget*
     m_border = addSpin(form, QStringLiteral("&Border width (pixels):"), "spnBorder", 0, 20,
                        props.borderWidth, QStringLiteral("No border"));
 
-    m_borderColor = new TColorButton(QStringLiteral("Choose..."));
+    // The colour buttons say what they choose; the swatch on each shows the colour.
+    m_borderColor = new TColorButton(QStringLiteral("Border c&olour..."));
     m_borderColor->setObjectName(QStringLiteral("btnBorderColor"));
-    m_borderColor->setAccessibleName(QStringLiteral("Border colour"));
     m_borderColor->SetColor(props.borderColor);
-    auto* borderLabel = new QLabel(QStringLiteral("Border c&olour:"));
-    borderLabel->setBuddy(m_borderColor);
-    form->addRow(borderLabel, m_borderColor);
+    form->addRow(m_borderColor);
 
-    m_hasBackground = new QCheckBox(QStringLiteral("Bac&kground"));
+    m_hasBackground = new QCheckBox(QStringLiteral("Cell bac&kground"));
     m_hasBackground->setObjectName(QStringLiteral("chkBackground"));
-    m_hasBackground->setAccessibleName(QStringLiteral("Background"));
-    m_background = new TColorButton(QStringLiteral("Choose..."));
+    m_background = new TColorButton(QStringLiteral("Backgro&und colour..."));
     m_background->setObjectName(QStringLiteral("btnBackground"));
-    m_background->setAccessibleName(QStringLiteral("Background colour"));
     m_background->SetColor(props.background.isValid() ? props.background : QColor(Qt::white));
     m_hasBackground->setChecked(props.background.isValid());
     m_background->setEnabled(props.background.isValid());
