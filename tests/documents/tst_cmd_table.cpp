@@ -368,7 +368,7 @@ void TestCmdTable::insertDialogAndPicker() {
     answer<TfrmInsertTable>([](TfrmInsertTable*) {}, false);
     action(e, QStringLiteral("actInsertTable"))->trigger();
     QVERIFY(!firstTable(doc));
-    QCOMPARE(e.Document().UndoStack()->count(), 0);
+    QCOMPARE(e.Document().UndoStack()->count(), 1); // the typing
 
     answer<TfrmInsertTable>([](TfrmInsertTable* d) {
         d->findChild<QSpinBox*>(QStringLiteral("spnRows"))->setValue(3);
@@ -383,7 +383,7 @@ void TestCmdTable::insertDialogAndPicker() {
     QCOMPARE(t->columns(), 4);
     QCOMPARE(t->format().width(), QTextLength(QTextLength::PercentageLength, 50));
     QCOMPARE(TableLineWidth(t->format()), 2.0);
-    QCOMPARE(e.Document().UndoStack()->count(), 1);
+    QCOMPARE(e.Document().UndoStack()->count(), 2);
     // The caret waits in the first cell.
     QCOMPARE(e.rve()->textCursor().currentTable(), t);
     QCOMPARE(t->cellAt(e.rve()->textCursor().position()).row(), 0);
@@ -409,7 +409,7 @@ void TestCmdTable::insertDialogAndPicker() {
     QVERIFY(t);
     QCOMPARE(t->rows(), 3);
     QCOMPARE(t->columns(), 4);
-    QCOMPARE(e.Document().UndoStack()->count(), 1);
+    QCOMPARE(e.Document().UndoStack()->count(), 2);
 
     // The keys choose too: Down, Right, Enter from 1 x 1 give 2 x 2.
     picker->SetSize(1, 1);

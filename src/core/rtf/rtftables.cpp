@@ -345,8 +345,17 @@ void TRtfTableBuilder::applyRowDef(Table& t, const TRtfRowDef& def) {
         auto side = [&](int i, void (QTextTableCellFormat::*width)(qreal),
                         void (QTextTableCellFormat::*style)(QTextFrameFormat::BorderStyle),
                         void (QTextTableCellFormat::*brush)(const QBrush&)) {
-            if (d.border[i] < 0 || tableDrawsBorders)
+            if (tableDrawsBorders)
                 return;
+            if (d.border[i] < 0) {
+                // A side without a line in a table that has one: the cell turns it off, or
+                // the table's line would fill it in.
+                if (tf.borderCollapse() && tf.border() > 0) {
+                    (f.*width)(0);
+                    (f.*style)(QTextFrameFormat::BorderStyle_None);
+                }
+                return;
+            }
             (f.*width)(qMax<qreal>(1.0, TwipsToPx(qMin(d.border[i], 300))));
             (f.*style)(d.borderStyle[i]);
             (f.*brush)(QBrush(d.borderColor[i].isValid() ? d.borderColor[i] : QColor(Qt::black)));

@@ -663,7 +663,8 @@ void TTableCommands::ApplyTableProperties(QTextTable* table, const TTablePropert
                                                 : QTextFrameFormat::BorderStyle_None);
         tf.setBorderBrush(after.borderColor.isValid() ? after.borderColor : QColor(Qt::black));
     }
-    table->setFormat(tf);
+    if (tf != table->format())
+        table->setFormat(tf);
     const bool background = after.background != before.background;
     if (padding || background)
         ForEachCell(table, 0, 0, table->rows(), table->columns(), [&](QTextTableCell& cell) {
