@@ -114,6 +114,23 @@ constexpr Side kSides[] = {
 };
 constexpr int kAllSides = 0xF;
 
+// A small table drawn in the text colour, where the icon theme has no table icon.
+QIcon TableIcon() {
+    if (QIcon::hasThemeIcon(QStringLiteral("insert-table")))
+        return QIcon::fromTheme(QStringLiteral("insert-table"));
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QApplication::palette().color(QPalette::WindowText));
+    p.fillRect(QRect(2, 3, 16, 4), QApplication::palette().color(QPalette::Highlight));
+    p.drawRect(QRect(2, 3, 15, 13));
+    for (int y : {7, 11})
+        p.drawLine(2, y, 17, y);
+    for (int x : {7, 12})
+        p.drawLine(x, 3, x, 16);
+    return QIcon(pixmap);
+}
+
 // Whether the cell shows a line on this side: its own, or the table's where it has none.
 bool HasBorder(const QTextTableFormat& tf, const QTextTableCellFormat& f, const Side& side) {
     if (tf.borderCollapse() && f.hasProperty(side.width))
@@ -140,7 +157,8 @@ TTableCommands::TTableCommands(TfrmDocumentEditor& editor) : QObject(&editor), m
     QMenu* menu = editor.Menu(QStringLiteral("Table1"));
 
     QAction* insert = Add("actInsertTable", QStringLiteral("&Insert Table..."),
-                          &TTableCommands::InsertTableDialog, "insert-table");
+                          &TTableCommands::InsertTableDialog);
+    insert->setIcon(TableIcon());
     insert->setToolTip(QStringLiteral("Insert Table"));
     menu->addAction(insert);
     menu->addSeparator();
@@ -268,8 +286,7 @@ TTableCommands::TTableCommands(TfrmDocumentEditor& editor) : QObject(&editor), m
             editor.rve()->scene()->items(Qt::AscendingOrder).value(0))) {
         m_grid = new TTableGridItem(text, editor.Document().TextDocument());
         connect(editor.Document().TextDocument()->documentLayout(),
-                &QAbstractTextDocumentLayout::update, editor.rve(),
-                [this] { m_grid->update(); });
+                &QAbstractTextDocumentLayout::update, editor.rve(), [this] { m_grid->update(); });
     }
     grid->setChecked(true);
 
