@@ -146,6 +146,13 @@ private slots:
                           30000) +
                    "}"
             << true << QStringLiteral("a");
+        // A block merged across and down: the column inside the merged cell must not start a
+        // merge of its own reaching past the table.
+        QTest::newRow("2 x 2 merged across and down")
+            << QByteArray("{\\rtf1\\trowd\\clvmgf\\clmgf\\cellx100\\clvmgf\\clmrg\\cellx200"
+                          "\\intbl a\\cell b\\cell\\row\\trowd\\clvmrg\\clmgf\\cellx100"
+                          "\\clvmrg\\clmrg\\cellx200\\intbl c\\cell d\\cell\\row}")
+            << true << QStringLiteral("a");
         QTest::newRow("5000 rows")
             << QByteArray("{\\rtf1") +
                    Repeat("\\trowd\\cellx100\\cellx200\\intbl a\\cell b\\cell\\row", 5000) + "}"

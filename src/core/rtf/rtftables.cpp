@@ -85,6 +85,8 @@ void FitSurplusColumn(QTextTable* table, int defined) {
 // paragraph ends the cell before in the document (the first cell itself, or one of the row
 // above) and keeps its own format.
 void MergeCells(QTextTable* table, int row, int column, int rows, int columns) {
+    rows = qMin(rows, table->rows() - row);
+    columns = qMin(columns, table->columns() - column);
     struct Kept {
         int row, column;
         QTextBlockFormat format;
@@ -343,8 +345,17 @@ void TRtfTableBuilder::applyRowDef(Table& t, const TRtfRowDef& def) {
         auto side = [&](int i, void (QTextTableCellFormat::*width)(qreal),
                         void (QTextTableCellFormat::*style)(QTextFrameFormat::BorderStyle),
                         void (QTextTableCellFormat::*brush)(const QBrush&)) {
-            if (d.border[i] < 0 || tableDrawsBorders)
+            if (tableDrawsBorders)
                 return;
+            if (d.border[i] < 0) {
+                // A side without a line in a table that has one: the cell turns it off, or
+                // the table's line would fill it in.
+                if (tf.borderCollapse() && tf.border() > 0) {
+                    (f.*width)(0);
+                    (f.*style)(QTextFrameFormat::BorderStyle_None);
+                }
+                return;
+            }
             (f.*width)(qMax<qreal>(1.0, TwipsToPx(qMin(d.border[i], 300))));
             (f.*style)(d.borderStyle[i]);
             (f.*brush)(QBrush(d.borderColor[i].isValid() ? d.borderColor[i] : QColor(Qt::black)));
@@ -372,9 +383,12 @@ void TRtfTableBuilder::applyRowDef(Table& t, const TRtfRowDef& def) {
                               t.row - t.vMergeStart[c] >= MaxRowSpan)) {
             t.vMergeStart[c] = t.row;
         } else if (d.vMergeNext && t.vMergeStart.value(c, -1) >= 0) {
+            // A column inside a cell merged across from its left went down with that cell
+            // (a block merged both ways): merging from it would reach past the table.
             const int start = t.vMergeStart[c];
-            const int span = table->cellAt(start, c).columnSpan();
-            MergeCells(table, start, c, t.row - start + 1, span);
+            const QTextTableCell top = table->cellAt(start, c);
+            if (top.column() == c)
+                MergeCells(table, start, c, t.row - start + 1, qMin(top.columnSpan(), cols - c));
         } else {
             t.vMergeStart[c] = -1;
         }

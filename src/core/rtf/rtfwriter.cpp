@@ -540,13 +540,14 @@ void Writer::writeRowDefinition(const QTextTable* table, int row, const QList<in
             word("\\clvertalt");
             break;
         }
-        // A side with a border of the cell's own has it; the others the table's, if any.
+        // A side with a border of the cell's own has it; the others the table's, if any,
+        // except a side the cell turned off itself (collapsed borders: width 0 or no style).
         for (const CellSide& side : kCellSides) {
             if (HasOwnBorder(tf, cf, side))
                 writeBorder(side.word, cf.doubleProperty(side.width),
                             QTextFrameFormat::BorderStyle(cf.intProperty(side.style)),
                             cf.brushProperty(side.brush));
-            else if (borders)
+            else if (borders && !(tf.borderCollapse() && cf.hasProperty(side.width)))
                 writeBorder(side.word, TableLineWidth(tf), tf.borderStyle(), tf.borderBrush());
         }
         if (cf.background().style() != Qt::NoBrush)

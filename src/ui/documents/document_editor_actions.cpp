@@ -1,5 +1,6 @@
 // The document editor's menu bar, toolbars and clipboard commands.
 #include "documents/commands_spelling.h"
+#include "documents/commands_table.h"
 #include "documents/document.h"
 #include "documents/document_editor.h"
 #include "documents/documentview.h"
@@ -243,4 +244,5 @@ void TfrmDocumentEditor::ShowContextMenu(const QPoint& pos) {
 // long as it does.
 void TfrmDocumentEditor::CreateCommandSets() {
     new TSpellingCommands(*this);
+    new TTableCommands(*this);
 }
