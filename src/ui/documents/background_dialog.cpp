@@ -1,0 +1,48 @@
+#include "documents/background_dialog.h"
+
+#include "documents/swatch_menu.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TBackgroundDialog::TBackgroundDialog(const QString& title, const QString& label,
+                                     const QColor& current, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("frmBackground"));
+    setWindowTitle(title);
+    m_cmbColour = new QComboBox;
+    m_cmbColour->setObjectName(QStringLiteral("cmbColour"));
+    TSwatchMenu::FillCombo(m_cmbColour, current, QStringLiteral("None"));
+    m_cmbColour->addItem(QStringLiteral("More Colors..."));
+    auto* caption = new QLabel(label);
+    caption->setBuddy(m_cmbColour);
+    m_cmbColour->setAccessibleName(
+        QString(label).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+    connect(m_cmbColour, &QComboBox::activated, this, &TBackgroundDialog::Pick);
+
+    auto* form = new QFormLayout;
+    form->addRow(caption, m_cmbColour);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+// The last entry asks the platform's colour dialog for any other colour.
+void TBackgroundDialog::Pick(int index) {
+    if (index != m_cmbColour->count() - 1)
+        return;
+    const QColor colour = QColorDialog::getColor(Qt::white, this, QStringLiteral("More Colors"));
+    TSwatchMenu::FillCombo(m_cmbColour, colour, QStringLiteral("None"));
+    m_cmbColour->addItem(QStringLiteral("More Colors..."));
+}
+
+QColor TBackgroundDialog::Colour() const {
+    return m_cmbColour->currentData().value<QColor>();
+}
