@@ -124,6 +124,7 @@ private slots:
     void backgroundsSurviveRtf();
     void badRtfValues_data();
     void badRtfValues();
+    void pageColourFillsTheSheet();
     void fillButtonPressedWhileOpen();
     void menusAndToolbar();
 
@@ -401,6 +402,27 @@ void TestCmdParagraph::badRtfValues() {
     TDocument doc;
     QVERIFY(doc.LoadRtf(rtf));
     QCOMPARE(describe(doc.TextDocument()), expected);
+}
+
+// The whole sheet shows the page colour, margins included, and white again after Undo.
+void TestCmdParagraph::pageColourFillsTheSheet() {
+    TfrmDocumentEditor e;
+    load(e, QStringLiteral("<p>One</p>"), 0, 0);
+    e.resize(900, 600);
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    auto pixel = [&e] {
+        // Low in the sheet's left margin, well below the text.
+        const QRectF sheet = e.rve()->SheetRect(0);
+        const double bottom = qMin(sheet.bottom(), double(e.rve()->viewport()->height()));
+        const QPoint margin(qRound(sheet.left()) + 6, qRound(bottom) - 6);
+        return e.rve()->viewport()->grab().toImage().pixelColor(margin);
+    };
+    QCOMPARE(pixel(), QColor(Qt::white));
+    findAction(e, QStringLiteral("mnuBackgroundColor/actColourLightGreen"))->trigger();
+    QTRY_COMPARE(pixel(), QColor(204, 255, 204));
+    e.Document().UndoStack()->undo();
+    QTRY_COMPARE(pixel(), QColor(Qt::white));
 }
 
 // The "Fill color" button opens its picker beside it and stays down while it is open.

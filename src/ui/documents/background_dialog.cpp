@@ -22,6 +22,7 @@ TBackgroundDialog::TBackgroundDialog(const QString& title, const QString& label,
     caption->setBuddy(m_cmbColour);
     m_cmbColour->setAccessibleName(
         QString(label).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+    m_chosen = Colour();
     connect(m_cmbColour, &QComboBox::activated, this, &TBackgroundDialog::Pick);
 
     auto* form = new QFormLayout;
@@ -36,9 +37,16 @@ TBackgroundDialog::TBackgroundDialog(const QString& title, const QString& label,
 
 // The last entry asks the platform's colour dialog for any other colour.
 void TBackgroundDialog::Pick(int index) {
-    if (index != m_cmbColour->count() - 1)
+    if (index != m_cmbColour->count() - 1) {
+        m_chosen = Colour();
         return;
-    const QColor colour = QColorDialog::getColor(Qt::white, this, QStringLiteral("More Colors"));
+    }
+    const QColor colour = QColorDialog::getColor(m_chosen.isValid() ? m_chosen : Qt::white, this,
+                                                 QStringLiteral("More Colors"));
+    if (!colour.isValid()) { // cancelled: the colour chosen before stays
+        m_cmbColour->setCurrentIndex(m_cmbColour->findData(m_chosen));
+        return;
+    }
     TSwatchMenu::FillCombo(m_cmbColour, colour, QStringLiteral("None"));
     m_cmbColour->addItem(QStringLiteral("More Colors..."));
 }

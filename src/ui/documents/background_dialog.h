@@ -20,4 +20,5 @@ private:
     void Pick(int index);
 
     QComboBox* m_cmbColour;
+    QColor m_chosen; // before "More Colors..." was picked
 };

@@ -37,6 +37,14 @@ TFormatCommands::TFormatCommands(TfrmDocumentEditor& editor) : QObject(&editor),
     });
 
     menu->addActions({background, backgroundColour, fill});
+
+    // Undo and redo change the page colour too: the sheets are repainted in it.
+    connect(editor.Document().TextDocument(), &QTextDocument::contentsChanged, this, [this] {
+        if (PageBackground() != m_shownBackground) {
+            m_shownBackground = PageBackground();
+            m_editor.rve()->viewport()->update();
+        }
+    });
 }
 
 QColor TFormatCommands::PageBackground() const {
@@ -58,6 +66,7 @@ void TFormatCommands::SetPageBackground(const QColor& colour) {
         f.clearBackground();
     doc->rootFrame()->setFrameFormat(f);
     cursor.endEditBlock();
+    m_shownBackground = PageBackground();
     m_editor.rve()->viewport()->update();
 }
 

@@ -24,4 +24,5 @@ private:
 
     TfrmDocumentEditor& m_editor;
     TSwatchMenu* m_pageMenu;
+    QColor m_shownBackground; // the page colour the sheets are painted in
 };

@@ -53,6 +53,37 @@ QIcon listIcon(bool numbers) {
     return QIcon(pixmap);
 }
 
+// Drawn where the icon theme has none: lines set as the command sets them (align: 0 left,
+// 1 centre, 2 right, 3 justify; 4 and 5 indent less and more, with an arrow).
+QIcon linesIcon(int kind) {
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QPen(QColor(60, 60, 60), 1.5));
+    for (int i = 0; i < 5; ++i) {
+        const double y = 3 + i * 3.5;
+        double from = 2;
+        double to = 18;
+        if (kind >= 4) {
+            if (i > 0 && i < 4)
+                from = 8; // the indented lines, beside the arrow
+        } else if (kind != 3 && i % 2 == 1) {
+            // short lines show the alignment
+            from = kind == 0 ? 2 : kind == 1 ? 5 : 8;
+            to = from + 10;
+        }
+        p.drawLine(QPointF(from, y), QPointF(to, y));
+    }
+    if (kind >= 4) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 90, 180));
+        const double tip = kind == 5 ? 6 : 1;
+        const double back = kind == 5 ? 1 : 6;
+        p.drawPolygon(QPolygonF({{back, 7}, {tip, 10}, {back, 13}}));
+    }
+    return QIcon(pixmap);
+}
+
 // A paint can's swatch: the fill colour's square under a drawn "A"-less bucket outline.
 QIcon fillIcon() {
     QPixmap pixmap(20, 20);
@@ -103,8 +134,8 @@ TParagraphCommands::TParagraphCommands(TfrmDocumentEditor& editor)
         {"actJustify", "&Justify", "format-justify-fill", Qt::Key_J, Qt::AlignJustify, &m_justify},
     };
     for (const auto& a : aligns) {
-        QAction* act =
-            action(a.name, QString::fromLatin1(a.text), QIcon::fromTheme(QLatin1String(a.icon)));
+        QAction* act = action(a.name, QString::fromLatin1(a.text),
+                              QIcon::fromTheme(QLatin1String(a.icon), linesIcon(int(&a - aligns))));
         act->setCheckable(true);
         act->setShortcut(QKeySequence(Qt::CTRL | a.key));
         act->setActionGroup(m_align);
@@ -125,11 +156,13 @@ TParagraphCommands::TParagraphCommands(TfrmDocumentEditor& editor)
     m_numbering->setCheckable(true);
     connect(m_numbering, &QAction::triggered, this, [this] { ToggleList(true); });
 
-    QAction* decrease = action("actDecreaseIndent", QStringLiteral("&Decrease Indent"),
-                               QIcon::fromTheme(QStringLiteral("format-indent-less")));
+    QAction* decrease =
+        action("actDecreaseIndent", QStringLiteral("&Decrease Indent"),
+               QIcon::fromTheme(QStringLiteral("format-indent-less"), linesIcon(4)));
     connect(decrease, &QAction::triggered, this, [this] { ChangeIndent(-1); });
-    QAction* increase = action("actIncreaseIndent", QStringLiteral("&Increase Indent"),
-                               QIcon::fromTheme(QStringLiteral("format-indent-more")));
+    QAction* increase =
+        action("actIncreaseIndent", QStringLiteral("&Increase Indent"),
+               QIcon::fromTheme(QStringLiteral("format-indent-more"), linesIcon(5)));
     connect(increase, &QAction::triggered, this, [this] { ChangeIndent(1); });
 
     m_spacing = new QActionGroup(this);
