@@ -126,6 +126,7 @@ private slots:
     void badRtfValues();
     void pageColourFillsTheSheet();
     void fillButtonPressedWhileOpen();
+    void shortcutsWhileTyping();
     void menusAndToolbar();
 
 private:
@@ -442,6 +443,28 @@ void TestCmdParagraph::fillButtonPressedWhileOpen() {
     menu->close();
     QTRY_VERIFY(!button->isDown());
     QVERIFY2_ACCESSIBLE(&e);
+}
+
+// Ctrl+E, Ctrl+R, Ctrl+J and Ctrl+L align the caret's paragraph while the text has the focus.
+void TestCmdParagraph::shortcutsWhileTyping() {
+    TfrmDocumentEditor e;
+    load(e, QStringLiteral("<p>One</p>"), 0, 0);
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    e.activateWindow();
+    e.rve()->setFocus();
+    QTRY_VERIFY(e.rve()->hasFocus());
+    const QTextDocument* doc = e.Document().TextDocument();
+    const struct {
+        Qt::Key key;
+        const char* expected;
+    } keys[] = {{Qt::Key_E, "c"}, {Qt::Key_R, "r"}, {Qt::Key_J, "j"}, {Qt::Key_L, "l"}};
+    const int steps = e.Document().UndoStack()->count();
+    for (const auto& k : keys) {
+        QTest::keyClick(e.rve(), k.key, Qt::ControlModifier);
+        QCOMPARE(describe(doc), QLatin1String(k.expected));
+    }
+    QCOMPARE(e.Document().UndoStack()->count(), steps + 4);
 }
 
 // The paragraph entries in the menus and on the toolbar, in their order.

@@ -108,6 +108,8 @@ TParagraphCommands::TParagraphCommands(TfrmDocumentEditor& editor)
         auto* a = new QAction(icon, text, &m_editor);
         a->setObjectName(QLatin1String(name));
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        // Shortcuts work wherever the focus is in the window, the text included.
+        m_editor.addAction(a);
         return a;
     };
 
