@@ -235,6 +235,7 @@ void TestCmdParagraph::paragraphDialog() {
     TfrmDocumentEditor e;
     load(e, QStringLiteral("<p>One</p><p>Two</p>"), 0, -1);
     answerDialog<TParagraphDialog>([](TParagraphDialog* d) {
+        QVERIFY2_ACCESSIBLE(d);
         d->findChild<QComboBox*>(QStringLiteral("cmbAlignment"))->setCurrentIndex(2);
         d->findChild<QDoubleSpinBox*>(QStringLiteral("edtLeftIndent"))->setValue(1.0);
         d->findChild<QDoubleSpinBox*>(QStringLiteral("edtRightIndent"))->setValue(0.5);
@@ -302,6 +303,7 @@ void TestCmdParagraph::bulletsDialog() {
     load(e, html, 0, -1);
     const QString before = e.Document().TextDocument()->toHtml();
     answerDialog<TBulletsDialog>([style, start](TBulletsDialog* d) {
+        QVERIFY2_ACCESSIBLE(d);
         d->findChild<QComboBox*>(QStringLiteral("cmbListStyle"))->setCurrentIndex(style);
         d->findChild<QSpinBox*>(QStringLiteral("edtStartAt"))->setValue(start);
     });
@@ -354,6 +356,7 @@ void TestCmdParagraph::backgroundsSurviveRtf() {
     QCOMPARE(e.Document().UndoStack()->count(), 1);
 
     answerDialog<TBackgroundDialog>([](TBackgroundDialog* d) {
+        QVERIFY2_ACCESSIBLE(d);
         auto* combo = d->findChild<QComboBox*>(QStringLiteral("cmbColour"));
         combo->setCurrentIndex(combo->findText(QStringLiteral("Light Blue")));
     });

@@ -20,8 +20,7 @@ TBackgroundDialog::TBackgroundDialog(const QString& title, const QString& label,
     m_cmbColour->addItem(QStringLiteral("More Colors..."));
     auto* caption = new QLabel(label);
     caption->setBuddy(m_cmbColour);
-    m_cmbColour->setAccessibleName(
-        QString(label).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+    m_cmbColour->setAccessibleName(QString(label).remove(QLatin1Char('&')));
     m_chosen = Colour();
     connect(m_cmbColour, &QComboBox::activated, this, &TBackgroundDialog::Pick);
 

@@ -35,7 +35,7 @@ TBulletsDialog::TBulletsDialog(QTextListFormat::Style style, int start, QWidget*
     }
     auto* lblStyle = new QLabel(QStringLiteral("&Style:"));
     lblStyle->setBuddy(m_cmbStyle);
-    m_cmbStyle->setAccessibleName(QStringLiteral("Style"));
+    m_cmbStyle->setAccessibleName(QStringLiteral("Style:"));
 
     m_edtStart = new QSpinBox;
     m_edtStart->setObjectName(QStringLiteral("edtStartAt"));
@@ -43,7 +43,7 @@ TBulletsDialog::TBulletsDialog(QTextListFormat::Style style, int start, QWidget*
     m_edtStart->setValue(qBound(1, start, 32767));
     auto* lblStart = new QLabel(QStringLiteral("Start &at:"));
     lblStart->setBuddy(m_edtStart);
-    m_edtStart->setAccessibleName(QStringLiteral("Start at"));
+    m_edtStart->setAccessibleName(QStringLiteral("Start at:"));
 
     auto* form = new QFormLayout;
     form->addRow(lblStyle, m_cmbStyle);

@@ -186,7 +186,7 @@ TParagraphCommands::TParagraphCommands(TfrmDocumentEditor& editor)
     connect(m_double, &QAction::triggered, this,
             [this] { SetLineHeight(200, QTextBlockFormat::ProportionalHeight); });
 
-    m_fill = action("actFillColor", QStringLiteral("Paragraph Background &Color..."), fillIcon());
+    m_fill = action("actFillColor", QStringLiteral("Paragraph Background &Color"), fillIcon());
     m_fill->setToolTip(QStringLiteral("Fill color"));
     m_fillMenu = new TSwatchMenu(QStringLiteral("No Fill"), &editor);
     m_fillMenu->setObjectName(QStringLiteral("mnuFillColor"));

@@ -25,7 +25,7 @@ QDoubleSpinBox* spin(double min, double max, int decimals, const QString& suffix
 void addRow(QFormLayout* form, const QString& label, QWidget* field) {
     auto* caption = new QLabel(label);
     caption->setBuddy(field);
-    field->setAccessibleName(QString(label).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+    field->setAccessibleName(QString(label).remove(QLatin1Char('&')));
     form->addRow(caption, field);
 }
 } // namespace
