@@ -11,7 +11,7 @@
     X(b) X(i) X(ul) X(ulnone) X(uld) X(uldash) X(uldashd) X(uldashdd) X(uldb) X(ulth) X(ulw) \
     X(ulwave) X(ulhwave) X(ululdbwave) X(ulthd) X(ulthdash) X(ulldash) X(ulc) X(strike) X(striked) \
     X(cf) X(cb) X(highlight) X(chcbpat) X(super) X(sub) X(nosupersub) X(up) X(dn) X(caps) \
-    X(scaps) X(v) X(pard) X(ql) X(qr) X(qc) X(qj) X(qd) X(li) X(ri) X(lin) X(rin) X(fi) X(sb) \
+    X(scaps) X(v) X(cbpat) X(pard) X(ql) X(qr) X(qc) X(qj) X(qd) X(li) X(ri) X(lin) X(rin) X(fi) X(sb) \
     X(sa) X(sl) X(slmult) X(keep) X(pagebb) X(intbl) X(itap) X(ls) X(ilvl) X(tx) X(tb) X(tqr) \
     X(tqc) X(tqdec) X(par) X(sect) X(page) X(line) X(tab) X(emdash) X(endash) X(bullet) X(lquote) \
     X(rquote) X(ldblquote) X(rdblquote) X(emspace) X(enspace) X(qmspace) X(zwj) X(zwnj) X(zwbo) \

@@ -1,5 +1,6 @@
 #include "rtf/rtfparser.h"
 
+#include "rtf/listnumbers.h"
 #include "rtf/pictures.h"
 
 #include <QBuffer>
@@ -729,6 +730,8 @@ const QTextBlockFormat& TRtfParser::blockFormat(const TRtfParaProps& para, QText
     const int listIndex = list ? list->objectIndex() : -1;
     if (!m_blockFmtValid || m_blockList != listIndex || !(m_blockProps == para)) {
         m_blockFmt = MakeBlockFormat(para, list != nullptr);
+        if (para.shading > 0 && para.shading < m_colors.size())
+            m_blockFmt.setBackground(m_colors.at(para.shading));
         // Joining by object index keeps the block in its list: a list left empty even for a
         // moment is deleted by the document.
         if (list)
@@ -754,6 +757,7 @@ QTextList* TRtfParser::listFor(const TRtfParaProps& para) {
                 // The file gives all the text around the number; none means none.
                 f.setNumberPrefix(para.oldListBefore);
                 f.setNumberSuffix(para.oldListAfter);
+                SetListStart(f, para.oldListStart);
             }
             m_oldList = m_cursor.createList(f);
             m_marksKnown = false; // the paragraph is in the new list now
@@ -791,6 +795,7 @@ QTextList* TRtfParser::listFor(const TRtfParaProps& para) {
         if (lv.kind != TRtfListKind::Bullet) {
             f.setNumberPrefix(lv.prefix);
             f.setNumberSuffix(lv.suffix);
+            SetListStart(f, lv.start);
         }
     }
     if (m_textLists.size() > 10000)

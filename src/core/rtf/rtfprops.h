@@ -65,6 +65,7 @@ struct TRtfParaProps {
     int listLevel = 0;
     int style = -1;
     int heading = 0;
+    int shading = 0; // \cbpat: the paragraph's background, an index of the colour table
     TRtfListKind oldListKind = TRtfListKind::None; // legacy \pn numbering
     int oldListStart = 1;
     QString oldListBefore, oldListAfter; // the number's surrounding text

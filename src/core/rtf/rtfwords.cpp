@@ -729,6 +729,9 @@ void TRtfParser::charOrParaWord(TRtfKw kw, bool hasParam, int param) {
     case TRtfKw::k_slmult:
         para.lineMultiple = On(hasParam, param);
         break;
+    case TRtfKw::k_cbpat:
+        para.shading = Clamp(param, 0, 1 << 16);
+        break;
     case TRtfKw::k_keep:
         para.keepTogether = On(hasParam, param);
         break;

@@ -1,5 +1,6 @@
 #include "rtf/rtfwriter.h"
 
+#include "rtf/listnumbers.h"
 #include "rtf/pictures.h"
 #include "rtf/rtfescape.h"
 #include "rtf/rtfprops.h"
@@ -314,6 +315,16 @@ void Writer::writeHeader() {
     if (paper.width() > paper.height())
         word("\\landscape");
     word("\\deftab", qMax(1, pxToTwips(m_doc->defaultTextOption().tabStopDistance())));
+    const QBrush page = m_doc->rootFrame()->frameFormat().background();
+    if (page.style() != Qt::NoBrush) {
+        // The page colour: a background shape filled with it (a BGR number), and the word
+        // that asks readers to show it.
+        const QRgb rgb = page.color().rgb();
+        word("\\viewbksp", 1);
+        m_out.append("\r\n{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv ");
+        m_out.append(QByteArray::number(qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16)));
+        m_out.append("}}{\\sp{\\sn fFilled}{\\sv 1}}}}}");
+    }
     m_out.append("\r\n");
 }
 
@@ -371,7 +382,7 @@ void Writer::writeListTable() {
             word("{\\listlevel\\levelnfc", nfc);
             word("\\levelnfcn", nfc);
             m_out.append("\\leveljc0\\leveljcn0\\levelfollow0");
-            word("\\levelstartat", 1);
+            word("\\levelstartat", ListStart(fmt));
             m_out.append("\\levelspace0\\levelindent0{\\leveltext");
             QByteArray numbers;
             if (nfc == 23) {
@@ -612,7 +623,7 @@ QString Writer::listMarker(const QTextBlock& block) const {
         return bulletFor(list->format().style());
     if (nfc == 255)
         return QString();
-    return list->itemText(block);
+    return ListItemText(block); // counting from the list's start number
 }
 
 void Writer::writeParagraphProperties(const QTextBlock& block, int depth) {

@@ -1,6 +1,8 @@
 // The document editor's menu bar, toolbars and clipboard commands.
 #include "documents/commands_spelling.h"
 #include "documents/commands_table.h"
+#include "documents/commands_format.h"
+#include "documents/commands_paragraph.h"
 #include "documents/document.h"
 #include "documents/document_editor.h"
 #include "documents/documentview.h"
@@ -245,4 +247,6 @@ void TfrmDocumentEditor::ShowContextMenu(const QPoint& pos) {
 void TfrmDocumentEditor::CreateCommandSets() {
     new TSpellingCommands(*this);
     new TTableCommands(*this);
+    new TParagraphCommands(*this);
+    new TFormatCommands(*this);
 }

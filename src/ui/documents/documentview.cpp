@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextLayout>
 #include <QUndoStack>
 
@@ -197,10 +198,13 @@ void TDocumentView::drawBackground(QPainter* painter, const QRectF& rect) {
     const int last = qMin(PageCount() - 1, int(rect.bottom() / g.Pitch()));
     const double shadow = TPageLayout::Dpi / 48;
     const double mark = TPageLayout::Dpi / 6;
+    // The page colour of the document (its root frame's background) covers the whole sheet.
+    const QBrush paper = m_doc->TextDocument()->rootFrame()->frameFormat().background();
+    const QColor sheetColour = paper.style() == Qt::NoBrush ? QColor(Qt::white) : paper.color();
     for (int page = first; page <= last; ++page) {
         const QRectF sheet = sheetInScene(page);
         painter->fillRect(sheet.translated(shadow, shadow), QColor(0, 0, 0, 60));
-        painter->fillRect(sheet, Qt::white);
+        painter->fillRect(sheet, sheetColour);
 
         // Corner marks at the text area, as a word processor shows the margins.
         painter->save();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+
+class QComboBox;
+
+// Chooses one background colour, or none: the paragraphs' background ("Borders and
+// Background") or the page's ("Background").
+class TBackgroundDialog : public QDialog {
+    Q_OBJECT
+public:
+    TBackgroundDialog(const QString& title, const QString& label, const QColor& current,
+                      QWidget* parent = nullptr);
+
+    // Invalid for none.
+    QColor Colour() const;
+
+private:
+    void Pick(int index);
+
+    QComboBox* m_cmbColour;
+    QColor m_chosen; // before "More Colors..." was picked
+};
