@@ -135,7 +135,10 @@ TInsertCommands::TInsertCommands(TfrmDocumentEditor& editor) : QObject(&editor),
     insert->insertActions(first, {file, symbol});
     insert->insertSeparator(first);
     insert->addSeparator();
-    insert->addActions({line, link, symbol, picture});
+    // Symbol is offered in both places; a widget holds an action once, so a twin runs it.
+    QAction* symbolEnd = Action("actInsertSymbolEnd", symbol->text(), "character-set",
+                                &TInsertCommands::actInsertSymbolExecute);
+    insert->addActions({line, link, symbolEnd, picture});
 
     QToolBar* main = editor.ToolBar(QStringLiteral("tbrMain"));
     main->addSeparator();
@@ -290,7 +293,8 @@ bool TInsertCommands::IsSafeAddress(const QString& address) {
     const QString trimmed = address.trimmed();
     if (trimmed.isEmpty())
         return false;
-    const QUrl url(trimmed, QUrl::StrictMode);
+    // Typed addresses may hold spaces and the like; they are encoded, not refused.
+    const QUrl url(trimmed, QUrl::TolerantMode);
     if (!url.isValid())
         return false;
     const QString scheme = url.scheme().toLower();
@@ -328,7 +332,7 @@ bool TInsertCommands::InsertHyperlink(const QString& text, const QString& addres
                              .arg(address.trimmed()));
         return false;
     }
-    const QString href = QUrl(address.trimmed(), QUrl::StrictMode).toString();
+    const QString href = QUrl(address.trimmed(), QUrl::TolerantMode).toString(QUrl::FullyEncoded);
     QTextCharFormat link;
     link.setAnchor(true);
     link.setAnchorHref(href);
@@ -392,7 +396,7 @@ void TInsertCommands::OpenLinkAtCaret() {
         TMessages::error(&m_editor, QStringLiteral("The link \"%1\" cannot be opened.").arg(href));
         return;
     }
-    urlOpener()(QUrl(href.trimmed(), QUrl::StrictMode));
+    urlOpener()(QUrl(href.trimmed(), QUrl::TolerantMode));
 }
 
 void TInsertCommands::actObjectPropertiesExecute() {
