@@ -482,8 +482,7 @@ void TestCmdInsert::properties() {
         auto* pc = d.findChild<QTabWidget*>(QStringLiteral("pc"));
         QStringList shown;
         for (int i = 0; i < pc->count(); ++i)
-            if (pc->isTabVisible(i))
-                shown << pc->tabText(i);
+            shown << pc->tabText(i);
         QCOMPARE(shown, tab.isEmpty() ? QStringList() : QStringList{tab});
         auto* name = d.findChild<QLineEdit*>(QStringLiteral("edtName"));
         QCOMPARE(name->isEnabled(), nameEnabled);

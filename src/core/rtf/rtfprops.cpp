@@ -34,11 +34,11 @@ QTextCharFormat MakeCharFormat(const TRtfCharProps& ch, const QHash<int, TRtfFon
     if (!ch.href.isEmpty()) {
         f.setAnchor(true);
         f.setAnchorHref(ch.href);
-        if (!ch.itemTag.isEmpty())
-            f.setProperty(ItemProps::Tag, ch.itemTag);
-        if (!ch.itemName.isEmpty())
-            f.setProperty(ItemProps::Name, ch.itemName);
     }
+    if (!ch.itemTag.isEmpty())
+        f.setProperty(ItemProps::Tag, ch.itemTag);
+    if (!ch.itemName.isEmpty())
+        f.setProperty(ItemProps::Name, ch.itemName);
     return f;
 }
 

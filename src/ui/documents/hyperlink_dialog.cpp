@@ -20,8 +20,8 @@ TfrmHyperlink::TfrmHyperlink(QWidget* parent) : QDialog(parent) {
         form->addRow(l, edit);
         return edit;
     };
-    m_edtText = row(QStringLiteral("&Text :"), "edtText", QStringLiteral("Text"));
-    m_edtAddress = row(QStringLiteral("&Address :"), "edtAddress", QStringLiteral("Address"));
+    m_edtText = row(QStringLiteral("&Text :"), "edtText", QStringLiteral("Text :"));
+    m_edtAddress = row(QStringLiteral("&Address :"), "edtAddress", QStringLiteral("Address :"));
     m_edtAddress->setPlaceholderText(QStringLiteral("https://"));
     m_edtAddress->setMinimumWidth(320);
     layout->addLayout(form);

@@ -25,8 +25,7 @@ void addRow(QFormLayout* form, const QString& label, QWidget* control) {
     auto* l = new QLabel(label);
     l->setBuddy(control);
     QString name = label;
-    name.remove(u'&');
-    control->setAccessibleName(name.remove(QLatin1String(" :")).trimmed());
+    control->setAccessibleName(name.remove(u'&'));
     form->addRow(l, control);
 }
 } // namespace
@@ -50,7 +49,8 @@ TfrmProp::TfrmProp(QWidget* parent) : QDialog(parent) {
     layout->addWidget(m_pc);
 
     // Text
-    auto* tsText = new QWidget;
+    auto* tsText = new QWidget(this);
+    tsText->hide();
     tsText->setObjectName(QStringLiteral("tsText"));
     auto* textLayout = new QVBoxLayout(tsText);
     m_memText = new QPlainTextEdit;
@@ -58,10 +58,11 @@ TfrmProp::TfrmProp(QWidget* parent) : QDialog(parent) {
     m_memText->setReadOnly(true);
     m_memText->setAccessibleName(QStringLiteral("Text"));
     textLayout->addWidget(m_memText);
-    m_pc->addTab(tsText, QStringLiteral("Text"));
+    m_pages[0] = tsText;
 
     // Picture
-    auto* tsPicture = new QWidget;
+    auto* tsPicture = new QWidget(this);
+    tsPicture->hide();
     tsPicture->setObjectName(QStringLiteral("tsPicture"));
     auto* picLayout = new QVBoxLayout(tsPicture);
     m_imgPicture = new QLabel;
@@ -81,10 +82,11 @@ TfrmProp::TfrmProp(QWidget* parent) : QDialog(parent) {
     m_cmbVAlign->addItems({QStringLiteral("baseline"), QStringLiteral("middle")});
     addRow(picForm, QStringLiteral("&Vertical align :"), m_cmbVAlign);
     picLayout->addLayout(picForm);
-    m_pc->addTab(tsPicture, QStringLiteral("Picture"));
+    m_pages[1] = tsPicture;
 
     // Break (horizontal line)
-    auto* tsBreak = new QWidget;
+    auto* tsBreak = new QWidget(this);
+    tsBreak->hide();
     tsBreak->setObjectName(QStringLiteral("tsBreak"));
     auto* breakForm = new QFormLayout(tsBreak);
     m_edtWidth = new QSpinBox;
@@ -97,7 +99,7 @@ TfrmProp::TfrmProp(QWidget* parent) : QDialog(parent) {
     m_cmbColor->addItems({QStringLiteral("As normal text"), QStringLiteral("Red"),
                           QStringLiteral("Green"), QStringLiteral("Blue")});
     addRow(breakForm, QStringLiteral("&Color :"), m_cmbColor);
-    m_pc->addTab(tsBreak, QStringLiteral("Break"));
+    m_pages[2] = tsBreak;
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->setObjectName(QStringLiteral("buttons"));
@@ -113,11 +115,11 @@ void TfrmProp::SetKind(Kind kind) {
                       : kind == Kind::Picture        ? 1
                       : kind == Kind::HorizontalLine ? 2
                                                      : -1;
-    for (int i = 0; i < m_pc->count(); ++i)
-        m_pc->setTabVisible(i, i == shown);
-    m_pc->setVisible(shown >= 0);
+    // Only the item's own tab is in the tab bar: a hidden tab would still be announced.
+    m_pc->clear();
     if (shown >= 0)
-        m_pc->setCurrentIndex(shown);
+        m_pc->addTab(m_pages[shown], m_pageTitles[shown]);
+    m_pc->setVisible(shown >= 0);
     const bool named = kind == Kind::Picture || kind == Kind::Table;
     m_edtName->setEnabled(named);
     if (!named)

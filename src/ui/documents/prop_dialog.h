@@ -63,6 +63,9 @@ private:
     QLineEdit* m_edtName;
     QLineEdit* m_edtTag;
     QTabWidget* m_pc;
+    QWidget* m_pages[3]; // Text, Picture, Break; only the item's own is on the tab bar
+    const QString m_pageTitles[3] = {QStringLiteral("Text"), QStringLiteral("Picture"),
+                                     QStringLiteral("Break")};
     QPlainTextEdit* m_memText;
     QLabel* m_imgPicture;
     QPushButton* m_btnChange;

@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -27,7 +28,8 @@ TfrmSymbol::TfrmSymbol(QWidget* parent) : QDialog(parent) {
     auto* form = new QFormLayout;
     m_cmbFont = new QFontComboBox;
     m_cmbFont->setObjectName(QStringLiteral("cmbFont"));
-    m_cmbFont->setAccessibleName(QStringLiteral("Font"));
+    m_cmbFont->setAccessibleName(QStringLiteral("Font :"));
+    m_cmbFont->lineEdit()->setAccessibleName(QStringLiteral("Font :"));
     auto* lblFont = new QLabel(QStringLiteral("&Font :"));
     lblFont->setBuddy(m_cmbFont);
     form->addRow(lblFont, m_cmbFont);
