@@ -42,7 +42,7 @@
     X(atntime) X(atrfstart) X(atrfend) X(datafield) X(ffname) X(ffdeftext) X(ffformat) \
     X(ffhelptext) X(ffstattext) X(ffentrymcr) X(ffexitmcr) X(ffl) X(hlloc) X(hlsrc) X(hlfr) \
     X(title) X(subject) X(author) X(manager) X(company) X(operator) X(category) X(keywords) \
-    X(doccomm) X(hlinkbase) X(nextfile)
+    X(doccomm) X(hlinkbase) X(nextfile) X(quillontag) X(quillonname) X(quillonhr)
 // clang-format on
 
 enum class TRtfKw : unsigned short {

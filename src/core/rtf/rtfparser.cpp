@@ -1,6 +1,7 @@
 #include "rtf/rtfparser.h"
 
 #include "rtf/listnumbers.h"
+#include "rtf/itemprops.h"
 #include "rtf/pictures.h"
 
 #include <QBuffer>
@@ -467,6 +468,27 @@ void TRtfParser::endDestination(const Group& closing) {
         break;
     case Dest::ShapeName:
         m_shapeName = destText().trimmed();
+        break;
+    case Dest::ItemTag:
+    case Dest::ItemName:
+        if (parent == Dest::Text) {
+            // Text before the group is not the tagged text.
+            flushText();
+            (closing.dest == Dest::ItemTag ? top().ch.itemTag : top().ch.itemName) =
+                destText().left(1000);
+        }
+        m_destBytes.clear();
+        m_destText.clear();
+        break;
+    case Dest::Ruler:
+        if (parent == Dest::Text) {
+            // "<per cent> [#rrggbb]"
+            const QStringList parts = destText().simplified().split(u' ');
+            top().para.ruler = qBound(0, parts.value(0).toInt(), 100);
+            top().para.rulerColor = QColor(parts.value(1));
+        }
+        m_destBytes.clear();
+        m_destText.clear();
         break;
     case Dest::ShapeValue:
         if (m_shapeName == QLatin1String("fillColor")) {
@@ -980,6 +1002,10 @@ void TRtfParser::insertPicture() {
     f.setName(name);
     f.setWidth(w);
     f.setHeight(h);
+    if (!top().ch.itemTag.isEmpty())
+        f.setProperty(ItemProps::Tag, top().ch.itemTag);
+    if (!top().ch.itemName.isEmpty())
+        f.setProperty(ItemProps::Name, top().ch.itemName);
     m_cursor.insertImage(f);
     m_blockHasContent = true;
 }

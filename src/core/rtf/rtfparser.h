@@ -55,7 +55,10 @@ private:
         ShapeValue,
         OldList,
         OldListBefore, // \pntxtb: text before the number, or the bullet
-        OldListAfter   // \pntxta: text after the number
+        OldListAfter,  // \pntxta: text after the number
+        ItemTag,       // {\*\quillontag}: the tag of the text or picture that follows
+        ItemName,      // {\*\quillonname}: its name
+        Ruler          // {\*\quillonhr}: the paragraph is a horizontal line
     };
     struct Group {
         Dest dest = Dest::Text;

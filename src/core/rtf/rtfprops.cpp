@@ -1,5 +1,7 @@
 #include "rtf/rtfprops.h"
 
+#include "rtf/itemprops.h"
+
 #include <QTextBlockFormat>
 #include <QTextTableFormat>
 
@@ -33,6 +35,10 @@ QTextCharFormat MakeCharFormat(const TRtfCharProps& ch, const QHash<int, TRtfFon
         f.setAnchor(true);
         f.setAnchorHref(ch.href);
     }
+    if (!ch.itemTag.isEmpty())
+        f.setProperty(ItemProps::Tag, ch.itemTag);
+    if (!ch.itemName.isEmpty())
+        f.setProperty(ItemProps::Name, ch.itemName);
     return f;
 }
 
@@ -64,6 +70,12 @@ QTextBlockFormat MakeBlockFormat(const TRtfParaProps& para, bool inList) {
         f.setTabPositions(para.tabs);
     if (para.heading > 0)
         f.setHeadingLevel(para.heading);
+    if (para.ruler > 0) {
+        f.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                      QTextLength(QTextLength::PercentageLength, para.ruler));
+        if (para.rulerColor.isValid())
+            f.setProperty(ItemProps::RulerColor, para.rulerColor);
+    }
     return f;
 }
 

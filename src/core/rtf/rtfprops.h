@@ -37,6 +37,7 @@ struct TRtfCharProps {
     QTextCharFormat::VerticalAlignment vAlign = QTextCharFormat::AlignNormal;
     QFont::Capitalization caps = QFont::MixedCase;
     QString href;
+    QString itemTag, itemName; // what the user named and tagged the text or picture
 
     bool operator==(const TRtfCharProps&) const = default;
 };
@@ -72,6 +73,8 @@ struct TRtfParaProps {
     bool oldListNoNumber = false;        // \pnlvlcont: in the numbered run, without a number
     QList<QTextOption::Tab> tabs;
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
+    int ruler = 0; // a horizontal line of this per cent of the line's length
+    QColor rulerColor;
 
     bool operator==(const TRtfParaProps&) const = default;
 

@@ -458,6 +458,12 @@ bool TRtfParser::destinationWord(TRtfKw kw, bool starred) {
         return true;
     case TRtfKw::k_background:
         return enter(starred && d == Dest::Text ? Dest::Background : Dest::Skip);
+    case TRtfKw::k_quillontag:
+        return enter(starred && d == Dest::Text ? Dest::ItemTag : Dest::Skip);
+    case TRtfKw::k_quillonname:
+        return enter(starred && d == Dest::Text ? Dest::ItemName : Dest::Skip);
+    case TRtfKw::k_quillonhr:
+        return enter(starred && d == Dest::Text ? Dest::Ruler : Dest::Skip);
     case TRtfKw::k_shpinst:
     case TRtfKw::k_sp:
     case TRtfKw::k_shp:

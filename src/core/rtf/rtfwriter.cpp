@@ -1,6 +1,7 @@
 #include "rtf/rtfwriter.h"
 
 #include "rtf/listnumbers.h"
+#include "rtf/itemprops.h"
 #include "rtf/pictures.h"
 #include "rtf/rtfescape.h"
 #include "rtf/rtfprops.h"
@@ -17,6 +18,19 @@
 #include <cctype>
 
 namespace {
+
+// The name and tag the user gave a text run or picture, in groups other readers skip.
+void appendItemProps(QByteArray& out, const QTextFormat& fmt) {
+    for (const auto& [property, word] : {std::pair{ItemProps::Name, "{\\*\\quillonname "},
+                                         std::pair{ItemProps::Tag, "{\\*\\quillontag "}}) {
+        const QString value = fmt.stringProperty(property);
+        if (value.isEmpty())
+            continue;
+        out.append(word);
+        RtfEscape::appendText(out, value);
+        out.append('}');
+    }
+}
 
 // QTextDocument lengths are logical pixels at 96 dpi; RTF lengths are twips (1/1440 inch).
 constexpr double kTwipsPerPx = 15.0;
@@ -106,6 +120,7 @@ private:
     void writeParagraphProperties(const QTextBlock& block, int depth);
     void writeFragment(const QTextFragment& fragment);
     void writePicture(const QTextImageFormat& fmt);
+    void writeRuler(const QTextBlockFormat& bf);
     void writeBorder(const char* side, qreal width, QTextFrameFormat::BorderStyle style,
                      const QBrush& brush);
 
@@ -239,6 +254,8 @@ void Writer::collectBlock(const QTextBlock& block) {
     const QTextBlockFormat bf = block.blockFormat();
     if (bf.background().style() != Qt::NoBrush)
         colorIndex(bf.background().color());
+    if (bf.hasProperty(ItemProps::RulerColor))
+        colorIndex(bf.colorProperty(ItemProps::RulerColor));
     if (QTextList* list = block.textList(); list && !m_listIndex.contains(list)) {
         m_listIndex.insert(list, int(m_lists.size()) + 1);
         m_lists.append(list);
@@ -692,6 +709,8 @@ void Writer::writeParagraphProperties(const QTextBlock& block, int depth) {
         word("\\outlinelevel", qMin(bf.headingLevel(), 9) - 1);
     if (bf.background().style() != Qt::NoBrush)
         word("\\cbpat", colorIndex(bf.background().color()));
+    if (bf.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+        writeRuler(bf);
 
     for (const QTextOption::Tab& tab : bf.tabPositions()) {
         if (tab.type == QTextOption::RightTab)
@@ -869,6 +888,7 @@ QByteArray Writer::charPropertiesFor(const QTextCharFormat& fmt) {
         add("\\cf", colorIndex(fmt.foreground().color()));
     if (fmt.background().style() != Qt::NoBrush)
         add("\\chcbpat", colorIndex(fmt.background().color()));
+    appendItemProps(p, fmt);
     return p;
 }
 
@@ -889,10 +909,36 @@ const Picture& Writer::picture(const QString& name) {
     return *m_pictures.insert(name, pic);
 }
 
+// A horizontal line: a bottom border for every reader, and its length and colour for ours.
+void Writer::writeRuler(const QTextBlockFormat& bf) {
+    const QColor color = bf.colorProperty(ItemProps::RulerColor);
+    m_out.append("\\brdrb\\brdrs\\brdrw15");
+    if (color.isValid())
+        word("\\brdrcf", colorIndex(color));
+    const QTextLength width = bf.lengthProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+    const int percent = width.type() == QTextLength::PercentageLength
+                            ? qBound(1, qRound(width.rawValue()), 100)
+                            : 100;
+    m_out.append("{\\*\\quillonhr ");
+    m_out.append(QByteArray::number(percent));
+    if (color.isValid()) {
+        m_out.append(' ');
+        m_out.append(color.name().toLatin1());
+    }
+    m_out.append('}');
+}
+
 void Writer::writePicture(const QTextImageFormat& fmt) {
     const Picture& pic = picture(fmt.name());
     if (pic.blipKeyword.isEmpty())
         return; // a picture that cannot be found or decoded is left out
+    // A group of its own keeps the picture's name and tag off the text after it.
+    QByteArray itemProps;
+    appendItemProps(itemProps, fmt);
+    if (!itemProps.isEmpty()) {
+        m_out.append('{');
+        m_out.append(itemProps);
+    }
 
     // The shown size: the format's, else the picture's own; one given scales the other.
     double w = fmt.width();
@@ -931,6 +977,8 @@ void Writer::writePicture(const QTextImageFormat& fmt) {
         }
     }
     m_out.append('}');
+    if (!itemProps.isEmpty())
+        m_out.append('}');
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "documents/commands_table.h"
 #include "documents/commands_format.h"
 #include "documents/commands_paragraph.h"
+#include "documents/commands_insert.h"
 #include "documents/document.h"
 #include "documents/document_editor.h"
 #include "documents/documentview.h"
@@ -249,4 +250,5 @@ void TfrmDocumentEditor::CreateCommandSets() {
     new TTableCommands(*this);
     new TParagraphCommands(*this);
     new TFormatCommands(*this);
+    new TInsertCommands(*this);
 }
