@@ -1,4 +1,6 @@
 // The document editor's menu bar, toolbars and clipboard commands.
+#include "documents/commands_edit.h"
+#include "documents/commands_font.h"
 #include "documents/document.h"
 #include "documents/document_editor.h"
 #include "documents/documentview.h"
@@ -240,4 +242,7 @@ void TfrmDocumentEditor::ShowContextMenu(const QPoint& pos) {
 
 // Each command set builds its menu entries and toolbar buttons on the window and lives as
 // long as it does.
-void TfrmDocumentEditor::CreateCommandSets() {}
+void TfrmDocumentEditor::CreateCommandSets() {
+    new TEditCommands(*this);
+    new TFontCommands(*this);
+}
