@@ -1,3 +1,4 @@
+#include "accessibilitycheck.h"
 #include "cmdeditorfixture.h"
 #include "documents/commands_edit.h"
 #include "documents/find_replace_dialog.h"
@@ -409,6 +410,8 @@ void TestCmdEdit::keys() {
     auto* dialog = m_f->editor->findChild<TfrmFindReplace*>();
     QVERIFY(dialog && dialog->isVisible());
     QCOMPARE(dialog->FindText(), QStringLiteral("First"));
+    QVERIFY2_ACCESSIBLE(dialog);
+    QVERIFY2_ACCESSIBLE(m_f->editor.get());
     dialog->grab().save(QDir::temp().filePath(QStringLiteral("quillon-find.png")));
 }
 

@@ -1,3 +1,4 @@
+#include "accessibilitycheck.h"
 #include "cmdeditorfixture.h"
 #include "documents/colorpicker.h"
 #include "documents/commands_font.h"
@@ -268,6 +269,7 @@ void TestCmdFont::pickerButtonPressedWhileOpen() {
         const QPoint under = button->mapToGlobal(QPoint(0, button->height()));
         // (the window frame may shift it by a few pixels)
         QVERIFY((popup->pos() - under).manhattanLength() <= 8);
+        QVERIFY2_ACCESSIBLE(popup);
         if (QByteArray(name) == "actTextColor")
             popup->grab().save(QDir::temp().filePath(u"quillon-picker.png"_s));
         QTest::keyClick(popup, Qt::Key_Escape);

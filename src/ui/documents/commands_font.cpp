@@ -248,10 +248,6 @@ TFontCommands::TFontCommands(TfrmDocumentEditor& editor) : QObject(&editor), m_e
 
     toolbar->addActions({font, m_bold, m_italic, m_underline, m_strike, m_overline, growOne,
                          shrinkOne, m_textColor, m_backColor});
-    for (QAction* a : toolbar->actions()) {
-        if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(a)))
-            button->setAccessibleName(QString(a->text()).remove(QLatin1Char('&')));
-    }
 
     connect(editor.rve(), &TDocumentView::currentCharFormatChanged, this,
             &TFontCommands::FollowCaret);
