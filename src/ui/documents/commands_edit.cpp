@@ -118,12 +118,10 @@ TEditCommands::TEditCommands(TfrmDocumentEditor& editor) : QObject(&editor), m_e
 
     // The new items go between Paste and Select All, in the menu's usual order.
     const QList<QAction*> items = menu->actions();
-    QAction* paste = menu->findChild<QAction*>(QStringLiteral("mitPaste"));
-    if (!paste) {
-        for (QAction* a : items) {
-            if (a->objectName() == QLatin1String("mitPaste"))
-                paste = a;
-        }
+    QAction* paste = nullptr;
+    for (QAction* a : items) {
+        if (a->objectName() == QLatin1String("mitPaste"))
+            paste = a;
     }
     const qsizetype pasteAt = items.indexOf(paste);
     QAction* before = pasteAt >= 0 && pasteAt + 1 < items.size() ? items.at(pasteAt + 1) : nullptr;
