@@ -51,6 +51,8 @@ private slots:
         c("bold off", "{\\b a\\b0 Xn}", QTextFormat::FontWeight, int(QFont::Normal));
         c("italic", "{\\i Xi}", QTextFormat::FontItalic, true);
         c("strike", "{\\strike Xs}", QTextFormat::FontStrikeOut, true);
+        c("overline", "{\\overline Xo}", QTextFormat::FontOverline, true);
+        c("overline off", "{\\overline a\\overline0 Xo}", QTextFormat::FontOverline, QVariant());
         c("underline", "{\\ul Xu}", QTextFormat::TextUnderlineStyle,
           int(QTextCharFormat::SingleUnderline));
         c("underline dotted", "{\\uld Xu}", QTextFormat::TextUnderlineStyle,

@@ -124,6 +124,7 @@ void TestRoundTrip::documents_data() {
     QTest::newRow("wave underline")
         << fmt([](QTextCharFormat& f) { f.setUnderlineStyle(QTextCharFormat::WaveUnderline); });
     QTest::newRow("strike") << fmt([](QTextCharFormat& f) { f.setFontStrikeOut(true); });
+    QTest::newRow("overline") << fmt([](QTextCharFormat& f) { f.setFontOverline(true); });
     QTest::newRow("colour") << fmt([](QTextCharFormat& f) { f.setForeground(QColor(1, 99, 7)); });
     QTest::newRow("background") << fmt(
         [](QTextCharFormat& f) { f.setBackground(QColor(255, 255, 0)); });

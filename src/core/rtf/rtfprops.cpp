@@ -20,6 +20,8 @@ QTextCharFormat MakeCharFormat(const TRtfCharProps& ch, const QHash<int, TRtfFon
     f.setFontWeight(ch.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(ch.italic);
     f.setFontStrikeOut(ch.strike);
+    if (ch.overline)
+        f.setFontOverline(true);
     f.setUnderlineStyle(ch.underline);
     if (const QColor c = ColorAt(colors, ch.underlineColor); c.isValid())
         f.setUnderlineColor(c);

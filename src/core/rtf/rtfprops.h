@@ -29,6 +29,7 @@ struct TRtfCharProps {
     bool bold = false;
     bool italic = false;
     bool strike = false;
+    bool overline = false; // our own \overline: other readers skip the unknown word
     bool hidden = false;
     QTextCharFormat::UnderlineStyle underline = QTextCharFormat::NoUnderline;
     int foreground = 0; // colour table index, 0 = automatic

@@ -329,6 +329,7 @@ void TRtfParser::controlWord(std::string_view word, bool hasParam, int param) {
         ch.bold = ch.bold || st.bold;
         ch.italic = ch.italic || st.italic;
         ch.strike = ch.strike || st.strike;
+        ch.overline = ch.overline || st.overline;
         ch.hidden = ch.hidden || st.hidden;
         if (st.underline != plain.underline)
             ch.underline = st.underline;
@@ -628,6 +629,9 @@ void TRtfParser::charOrParaWord(TRtfKw kw, bool hasParam, int param) {
     case TRtfKw::k_strike:
     case TRtfKw::k_striked:
         ch.strike = On(hasParam, param);
+        break;
+    case TRtfKw::k_overline:
+        ch.overline = On(hasParam, param);
         break;
     case TRtfKw::k_v:
         ch.hidden = On(hasParam, param);

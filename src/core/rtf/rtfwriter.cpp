@@ -876,6 +876,10 @@ QByteArray Writer::charPropertiesFor(const QTextCharFormat& fmt) {
     }
     if (font.strikeOut())
         p.append("\\strike");
+    // RTF has no overline; readers skip a control word they do not know, so this one is
+    // safe to write and ours reads it back.
+    if (font.overline())
+        p.append("\\overline");
     if (font.capitalization() == QFont::AllUppercase)
         p.append("\\caps");
     else if (font.capitalization() == QFont::SmallCaps)

@@ -1,9 +1,11 @@
 // The document editor's menu bar, toolbars and clipboard commands.
+#include "documents/commands_edit.h"
+#include "documents/commands_font.h"
+#include "documents/commands_format.h"
+#include "documents/commands_insert.h"
+#include "documents/commands_paragraph.h"
 #include "documents/commands_spelling.h"
 #include "documents/commands_table.h"
-#include "documents/commands_format.h"
-#include "documents/commands_paragraph.h"
-#include "documents/commands_insert.h"
 #include "documents/document.h"
 #include "documents/document_editor.h"
 #include "documents/documentview.h"
@@ -246,9 +248,12 @@ void TfrmDocumentEditor::ShowContextMenu(const QPoint& pos) {
 // Each command set builds its menu entries and toolbar buttons on the window and lives as
 // long as it does.
 void TfrmDocumentEditor::CreateCommandSets() {
-    new TSpellingCommands(*this);
-    new TTableCommands(*this);
+    // In this order: each set adds its entries after those of the sets before it.
+    new TEditCommands(*this);
+    new TFontCommands(*this);
     new TParagraphCommands(*this);
     new TFormatCommands(*this);
     new TInsertCommands(*this);
+    new TTableCommands(*this);
+    new TSpellingCommands(*this);
 }
