@@ -66,7 +66,7 @@ void TestCmdEdit::menuOrder() {
              QStringList({u"mitUndo"_s, u"mitRedo"_s, u"mitCut"_s, u"mitCopy"_s, u"mitPaste"_s,
                           u"mnuPasteSpecial"_s, u"actFind"_s, u"actFindNext"_s, u"actReplace"_s,
                           u"mnuCharCase"_s, u"actInsertPageBreak"_s, u"actRemovePageBreak"_s,
-                          u"mitSelectAll"_s}));
+                          u"mitSelectAll"_s, u"mnuSpelling"_s}));
     const QList<QAction*> main = m_f->editor->ToolBar(QStringLiteral("tbrMain"))->actions();
     QVERIFY(main.indexOf(m_f->action("actFind")) > main.indexOf(m_f->action("mitPrint")));
     QVERIFY(main.indexOf(m_f->action("actReplace")) < main.indexOf(m_f->action("mitCut")));
