@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -172,6 +173,9 @@ void TfrmDocumentEditor::showEvent(QShowEvent* event) {
     else if (QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
+    // The writing starts where the text is.
+    if (!event->spontaneous())
+        FocusEditor();
 }
 
 void TfrmDocumentEditor::SetLetterRecord(TLetter* letter) {

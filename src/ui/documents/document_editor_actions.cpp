@@ -256,4 +256,11 @@ void TfrmDocumentEditor::CreateCommandSets() {
     new TInsertCommands(*this);
     new TTableCommands(*this);
     new TSpellingCommands(*this);
+    // "Main" ends with insert picture, insert table, insert hyperlink: the hyperlink's button
+    // goes after the table's, which its set adds last.
+    QToolBar* main = ToolBar(QStringLiteral("tbrMain"));
+    if (QAction* link = findChild<QAction*>(QStringLiteral("actInsertHyperlink"))) {
+        main->removeAction(link);
+        main->addAction(link);
+    }
 }
