@@ -277,6 +277,13 @@ void TDocument::layOut(bool record) {
 }
 
 int TDocument::Paginate() {
+    if (!TPageLayout::HasMargins(m_text, m_layout->geometry)) {
+        // The text was replaced around the document (setHtml and the like reset the root frame
+        // and the text's own history): the margins come back as they do after a load, and the
+        // document's history, which no longer matches the text's, starts afresh.
+        layOut(false);
+        m_undo->clear();
+    }
     TPageLayout::Paginate(m_text, m_layout->geometry);
     return PageCount();
 }

@@ -63,15 +63,27 @@ double FormatUnitScale() {
     return scale;
 }
 
+namespace {
+// The root frame's margins for a geometry, in the text format's units.
+QMarginsF rootMargins(const TPageGeometry& g) {
+    const double k = FormatUnitScale();
+    return {g.margins.left() / k, g.margins.top() / k, g.margins.right() / k,
+            (g.margins.bottom() + g.gap) / k};
+}
+} // namespace
+
+bool HasMargins(QTextDocument* doc, const TPageGeometry& g) {
+    const QTextFrameFormat root = doc->rootFrame()->frameFormat();
+    const QMarginsF margins = rootMargins(g);
+    return root.leftMargin() == margins.left() && root.rightMargin() == margins.right() &&
+           root.topMargin() == margins.top() && root.bottomMargin() == margins.bottom();
+}
+
 int Paginate(QTextDocument* doc, const TPageGeometry& g) {
     QTextFrameFormat root = doc->rootFrame()->frameFormat();
     const QSizeF page(g.sheet.width(), g.Pitch());
-    const double k = FormatUnitScale();
-    const QMarginsF margins(g.margins.left() / k, g.margins.top() / k, g.margins.right() / k,
-                            (g.margins.bottom() + g.gap) / k);
-    const bool sameMargins =
-        root.leftMargin() == margins.left() && root.rightMargin() == margins.right() &&
-        root.topMargin() == margins.top() && root.bottomMargin() == margins.bottom();
+    const QMarginsF margins = rootMargins(g);
+    const bool sameMargins = HasMargins(doc, g);
     if (sameMargins && doc->pageSize() == page && doc->documentLayout()->paintDevice() == Device())
         return doc->pageCount();
     // Every change of margin, page size or device lays the document out again, and a table in

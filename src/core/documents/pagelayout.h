@@ -47,6 +47,9 @@ double FormatUnitScale();
 // disable the history around the call. Returns the number of pages.
 int Paginate(QTextDocument* doc, const TPageGeometry& geometry);
 
+// Whether doc's root frame already has the geometry's page margins.
+bool HasMargins(QTextDocument* doc, const TPageGeometry& geometry);
+
 // Prepares a header or footer for drawing across the body's width.
 void PrepareBand(QTextDocument* band, const TPageGeometry& geometry);
 

@@ -3,6 +3,7 @@
 #include "documents/commands_font.h"
 #include "documents/commands_format.h"
 #include "documents/commands_insert.h"
+#include "documents/commands_marks.h"
 #include "documents/commands_paragraph.h"
 #include "documents/commands_spelling.h"
 #include "documents/commands_table.h"
@@ -263,4 +264,5 @@ void TfrmDocumentEditor::CreateCommandSets() {
         main->removeAction(link);
         main->addAction(link);
     }
+    new TMarksCommands(*this);
 }
