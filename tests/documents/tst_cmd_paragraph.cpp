@@ -1,5 +1,6 @@
 #include "accessibilitycheck.h"
 #include "clientdbfixture.h"
+#include "cmdeditorfixture.h"
 #include "documents/background_dialog.h"
 #include "documents/bullets_dialog.h"
 #include "documents/document.h"
@@ -128,6 +129,7 @@ private slots:
     void fillButtonPressedWhileOpen();
     void shortcutsWhileTyping();
     void menusAndToolbar();
+    void indentAfterReload();
 
 private:
     std::unique_ptr<TClientDbFixture> m_db;
@@ -506,6 +508,29 @@ void TestCmdParagraph::menusAndToolbar() {
              QKeySequence(Qt::CTRL | Qt::Key_E));
     QCOMPARE(findAction(e, QStringLiteral("actJustify"))->shortcut(),
              QKeySequence(Qt::CTRL | Qt::Key_J));
+}
+
+// A saved and reopened document keeps its indent as a left margin; Decrease Indent still
+// takes it back off.
+void TestCmdParagraph::indentAfterReload() {
+    TCmdEditorFixture f;
+    f.load(QStringLiteral("One"));
+    f.trigger("actIncreaseIndent");
+    f.trigger("actIncreaseIndent");
+    QVERIFY(f.editor->Document().LoadRtf(f.editor->Document().ToRtf()));
+    const auto left = [&] {
+        const QTextBlockFormat b = f.text()->begin().blockFormat();
+        return b.leftMargin() + b.indent() * f.text()->indentWidth();
+    };
+    const double indented = left();
+    QVERIFY(indented > 0);
+    f.select(0, 0);
+    f.trigger("actDecreaseIndent");
+    QVERIFY(left() < indented);
+    f.trigger("actDecreaseIndent");
+    QCOMPARE(left(), 0.0);
+    f.trigger("actDecreaseIndent"); // nothing left to take off
+    QCOMPARE(left(), 0.0);
 }
 
 QTEST_MAIN(TestCmdParagraph)

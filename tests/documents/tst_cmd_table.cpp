@@ -460,6 +460,35 @@ void TestCmdTable::badSizes() {
     QCOMPARE(e.Document().UndoStack()->count(), 1);
     e.Document().UndoStack()->undo();
     QVERIFY(!firstTable(doc));
+
+    // A document holds no more table cells than come back whole after save and reload:
+    // 500 x 63 would not, nor rows added past that bound.
+    TMessages::shown().clear();
+    answer<TfrmInsertTable>([](TfrmInsertTable* d) {
+        d->findChild<QSpinBox*>(QStringLiteral("spnRows"))->setValue(TTableLimits::MaxRows);
+        d->findChild<QSpinBox*>(QStringLiteral("spnColumns"))->setValue(TTableLimits::MaxColumns);
+    });
+    action(e, QStringLiteral("actInsertTable"))->trigger();
+    QVERIFY(!firstTable(doc));
+    QCOMPARE(TMessages::shown().size(), 1);
+    QVERIFY(TMessages::shown().constFirst().contains(QStringLiteral("table cells")));
+    answer<TfrmInsertTable>([](TfrmInsertTable* d) {
+        d->findChild<QSpinBox*>(QStringLiteral("spnRows"))->setValue(TTableLimits::MaxCells / 40);
+        d->findChild<QSpinBox*>(QStringLiteral("spnColumns"))->setValue(40);
+    });
+    action(e, QStringLiteral("actInsertTable"))->trigger();
+    QTextTable* full = firstTable(doc);
+    QVERIFY(full);
+    const int steps = e.Document().UndoStack()->count();
+    selectCells(e, QPoint(0, 0), QPoint(0, 0));
+    action(e, QStringLiteral("actInsertRowBelow"))->trigger();
+    QCOMPARE(full->rows(), TTableLimits::MaxCells / 40);
+    QCOMPARE(e.Document().UndoStack()->count(), steps);
+    TDocument reloaded;
+    QVERIFY(reloaded.LoadRtf(e.Document().ToRtf()));
+    QTextTable* back = firstTable(reloaded.TextDocument());
+    QVERIFY(back);
+    QCOMPARE(back->rows() * back->columns(), TTableLimits::MaxCells);
 }
 
 // Width, column widths, padding, border and background: one undo step, kept when the

@@ -278,7 +278,13 @@ void TParagraphCommands::ChangeIndent(int step) {
         QTextList* list = block.textList();
         if (!list) {
             QTextBlockFormat f = c.blockFormat();
-            f.setIndent(qBound(0, f.indent() + step, 20));
+            if (step < 0 && f.indent() == 0 && f.leftMargin() > 0) {
+                // A saved file keeps an indent as a left margin: decreasing takes one indent's
+                // width off it.
+                f.setLeftMargin(qMax(0.0, f.leftMargin() - c.document()->indentWidth()));
+            } else {
+                f.setIndent(qBound(0, f.indent() + step, 20));
+            }
             c.setBlockFormat(f);
             return;
         }

@@ -363,9 +363,39 @@ void TTableCommands::InsertTableDialog() {
         InsertTable(dialog.Rows(), dialog.Columns(), dialog.WidthPercent(), dialog.BorderWidth());
 }
 
+namespace {
+// The table cells the document holds now, in tables within tables too.
+int cellsIn(QTextFrame* frame) {
+    int cells = 0;
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(child))
+            cells += table->rows() * table->columns();
+        cells += cellsIn(child);
+    }
+    return cells;
+}
+} // namespace
+
+// Whether `more` cells fit in the document and still come back whole after save and reload;
+// says so when they do not.
+bool TTableCommands::RoomForCells(int more) {
+    const int now = cellsIn(m_editor.Document().TextDocument()->rootFrame());
+    if (now + more <= TTableLimits::MaxCells)
+        return true;
+    QApplication::beep();
+    TMessages::information(&m_editor,
+                           QStringLiteral("A document can hold at most %L1 table cells; this "
+                                          "one has %L2.")
+                               .arg(TTableLimits::MaxCells)
+                               .arg(now));
+    return false;
+}
+
 void TTableCommands::InsertTable(int rows, int columns, int widthPercent, int border) {
     rows = qBound(1, rows, TTableLimits::MaxRows);
     columns = qBound(1, columns, TTableLimits::MaxColumns);
+    if (!RoomForCells(rows * columns))
+        return;
     QTextTableFormat tf;
     // Collapsed borders: one line between cells, and cells may have borders of their own.
     tf.setBorderCollapse(true);
@@ -414,6 +444,8 @@ void TTableCommands::InsertColumns(bool right) {
             QStringLiteral("A table can have at most %1 columns.").arg(TTableLimits::MaxColumns));
         return;
     }
+    if (!RoomForCells(r.table->rows() * r.columns))
+        return;
     QTextCursor c = m_editor.rve()->textCursor();
     c.beginEditBlock();
     r.table->insertColumns(right ? r.column + r.columns : r.column, r.columns);
@@ -422,7 +454,7 @@ void TTableCommands::InsertColumns(bool right) {
 
 void TTableCommands::InsertRows(bool below) {
     const Range r = Current();
-    if (!r.table)
+    if (!r.table || !RoomForCells(r.rows * r.table->columns()))
         return;
     QTextCursor c = m_editor.rve()->textCursor();
     c.beginEditBlock();

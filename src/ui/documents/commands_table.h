@@ -26,6 +26,7 @@ public:
     void InsertTable(int rows, int columns, int widthPercent = 100, int border = 1);
 
 private:
+    bool RoomForCells(int more);
     // The cells the commands work on: the selected ones, or the one at the caret.
     struct Range {
         QTextTable* table = nullptr;

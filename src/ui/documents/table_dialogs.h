@@ -15,6 +15,9 @@ class QSpinBox;
 namespace TTableLimits {
 constexpr int MaxRows = 500;
 constexpr int MaxColumns = 63;
+// The table cells a document keeps through save and reload (what the RTF reader takes of
+// the tables of one document).
+constexpr int MaxCells = 20000;
 } // namespace TTableLimits
 
 // "Insert Table": the size of the new table, its width and its border.
