@@ -1,6 +1,8 @@
 #include "cmdeditorfixture.h"
 
+#include <QHash>
 #include <QImage>
+#include <QMenu>
 #include <QToolBar>
 
 namespace {
@@ -46,6 +48,30 @@ private slots:
         QCOMPARE(f.editor->Document().ToRtf(), before);
         QCOMPARE(f.undo()->count(), steps);
         QVERIFY(!f.editor->Document().IsModified());
+    }
+
+    // Within each menu of the window, no two entries share an access key, so Alt and a
+    // letter runs one command instead of cycling between several.
+    void accessKeysUnique() {
+        TCmdEditorFixture f;
+        QStringList clashes;
+        for (QMenu* menu : f.editor->findChildren<QMenu*>()) {
+            QHash<QChar, QString> keys;
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator() || !a->isVisible())
+                    continue;
+                const QString text = a->text();
+                const int at = text.indexOf(QLatin1Char('&'));
+                if (at < 0 || at + 1 >= text.size() || text.at(at + 1) == QLatin1Char('&'))
+                    continue;
+                const QChar key = text.at(at + 1).toLower();
+                if (keys.contains(key))
+                    clashes << menu->objectName() + QStringLiteral(": ") + keys.value(key) +
+                                   QStringLiteral(" / ") + text;
+                keys.insert(key, text);
+            }
+        }
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
     }
 };
 

@@ -630,7 +630,7 @@ void TestCmdTable::menuAndDialogsByKeyboard() {
              (list({"&Insert Table...", "Insert Column &Left", "Insert Column &Right",
                     "Insert Row &Above", "Insert Row &Below", "Delete R&ows", "Delete Col&umns",
                     "&Delete Table", "S&elect", "Align Cell Contents", "Cell Borders",
-                    "S&plit Cells", "&Merge Cells", "Show &Grid Lines", "Table &Properties..."})));
+                    "Spli&t Cells", "&Merge Cells", "Show &Grid Lines", "Table &Properties..."})));
 
     TfrmInsertTable insert;
     insert.show();

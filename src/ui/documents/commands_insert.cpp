@@ -135,9 +135,10 @@ TInsertCommands::TInsertCommands(TfrmDocumentEditor& editor) : QObject(&editor),
     insert->insertActions(first, {file, symbol});
     insert->insertSeparator(first);
     insert->addSeparator();
-    // Symbol is offered in both places; a widget holds an action once, so a twin runs it.
-    QAction* symbolEnd = Action("actInsertSymbolEnd", symbol->text(), "character-set",
-                                &TInsertCommands::actInsertSymbolExecute);
+    // Symbol is offered in both places; a widget holds an action once, so a twin runs it. The
+    // twin has no access key of its own: Alt+Y reaches the first.
+    QAction* symbolEnd = Action("actInsertSymbolEnd", QString(symbol->text()).remove(u'&'),
+                                "character-set", &TInsertCommands::actInsertSymbolExecute);
     insert->addActions({line, link, symbolEnd, picture});
 
     QToolBar* main = editor.ToolBar(QStringLiteral("tbrMain"));

@@ -115,7 +115,7 @@ TParagraphCommands::TParagraphCommands(TfrmDocumentEditor& editor)
 
     QAction* paragraph = action("actParagraph", QStringLiteral("&Paragraph..."));
     connect(paragraph, &QAction::triggered, this, &TParagraphCommands::ParagraphDialog);
-    QAction* borders = action("actParaBorders", QStringLiteral("&Borders and Background..."));
+    QAction* borders = action("actParaBorders", QStringLiteral("Borders and Back&ground..."));
     connect(borders, &QAction::triggered, this, &TParagraphCommands::BordersDialog);
 
     m_align = new QActionGroup(this);
@@ -129,7 +129,7 @@ TParagraphCommands::TParagraphCommands(TfrmDocumentEditor& editor)
         QAction** out;
     } aligns[] = {
         {"actAlignLeft", "Align &Left", "format-justify-left", Qt::Key_L, Qt::AlignLeft, &m_left},
-        {"actAlignCenter", "&Center", "format-justify-center", Qt::Key_E, Qt::AlignHCenter,
+        {"actAlignCenter", "C&enter", "format-justify-center", Qt::Key_E, Qt::AlignHCenter,
          &m_center},
         {"actAlignRight", "Align &Right", "format-justify-right", Qt::Key_R, Qt::AlignRight,
          &m_right},
@@ -170,7 +170,7 @@ TParagraphCommands::TParagraphCommands(TfrmDocumentEditor& editor)
     m_spacing = new QActionGroup(this);
     m_spacing->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     m_single = action("actLineSpacing100", QStringLiteral("&Single Line Spacing"));
-    m_oneAndHalf = action("actLineSpacing150", QStringLiteral("1.5 Li&ne Spacing"));
+    m_oneAndHalf = action("actLineSpacing150", QStringLiteral("1.&5 Line Spacing"));
     m_double = action("actLineSpacing200", QStringLiteral("D&ouble Line Spacing"));
     m_single->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
     m_oneAndHalf->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_5));
@@ -186,7 +186,7 @@ TParagraphCommands::TParagraphCommands(TfrmDocumentEditor& editor)
     connect(m_double, &QAction::triggered, this,
             [this] { SetLineHeight(200, QTextBlockFormat::ProportionalHeight); });
 
-    m_fill = action("actFillColor", QStringLiteral("Paragraph Background &Color"), fillIcon());
+    m_fill = action("actFillColor", QStringLiteral("Paragrap&h Background Color"), fillIcon());
     m_fill->setToolTip(QStringLiteral("Fill color"));
     m_fillMenu = new TSwatchMenu(QStringLiteral("No Fill"), &editor);
     m_fillMenu->setObjectName(QStringLiteral("mnuFillColor"));

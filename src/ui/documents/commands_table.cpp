@@ -248,7 +248,7 @@ TTableCommands::TTableCommands(TfrmDocumentEditor& editor) : QObject(&editor), m
     m_needTable << all << none;
     menu->addSeparator();
 
-    m_split = Add("actSplitCells", QStringLiteral("S&plit Cells"), &TTableCommands::SplitCells);
+    m_split = Add("actSplitCells", QStringLiteral("Spli&t Cells"), &TTableCommands::SplitCells);
     m_merge = Add("actMergeCells", QStringLiteral("&Merge Cells"), &TTableCommands::MergeCells);
     menu->addActions({m_split, m_merge});
     menu->addSeparator();
