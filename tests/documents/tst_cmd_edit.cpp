@@ -68,7 +68,7 @@ void TestCmdEdit::menuOrder() {
                           u"mnuCharCase"_s, u"actInsertPageBreak"_s, u"actRemovePageBreak"_s,
                           u"mitSelectAll"_s, u"mnuSpelling"_s}));
     const QList<QAction*> main = m_f->editor->ToolBar(QStringLiteral("tbrMain"))->actions();
-    QVERIFY(main.indexOf(m_f->action("actFind")) > main.indexOf(m_f->action("mitPrint")));
+    QVERIFY(main.indexOf(m_f->action("actFind")) > main.indexOf(m_f->action("mitQuickPrint")));
     QVERIFY(main.indexOf(m_f->action("actReplace")) < main.indexOf(m_f->action("mitCut")));
     QCOMPARE(m_f->action("actFind")->shortcut(), QKeySequence(QKeySequence::Find));
     QCOMPARE(m_f->action("actReplace")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));

@@ -64,6 +64,7 @@ private slots:
     void samePagesOnEveryPrinter();
     void previewShowsThePagesAndPrints();
     void previewOfEmptyDocumentShowsNothing();
+    void quickPrintPrintsEveryPageOnce();
 
 private:
     QString pdfPath(const char* name) const {
@@ -296,6 +297,24 @@ void TestDocumentPrint::previewOfEmptyDocumentShowsNothing() {
     QVERIFY(!TDocumentPrint::PrintPreview(nullptr, doc));
     QVERIFY(!shown);
     QVERIFY(TMessages::shown().isEmpty());
+}
+
+// Quick print asks nothing: every page, one copy, uncollated, under an empty job title; an
+// empty document says "Nothing to print!" as printing does.
+void TestDocumentPrint::quickPrintPrintsEveryPageOnce() {
+    TDocument doc;
+    fill(doc, 3);
+    TDocumentPrint::setNextAnswer({2, 2, 5, pdfPath("quick")});
+    QCOMPARE(TDocumentPrint::QuickPrint(nullptr, doc), TDocumentPrint::Result::Printed);
+    QCOMPARE(PdfText::pageCount(pdfPath("quick")), 3);
+    const TDocumentPrint::TestJob job = TDocumentPrint::lastJob();
+    QCOMPARE(job.pages, 3);
+    QCOMPARE(job.copies, 1);
+    QVERIFY(job.docName.isEmpty());
+
+    TDocument empty;
+    QCOMPARE(TDocumentPrint::QuickPrint(nullptr, empty), TDocumentPrint::Result::NothingToPrint);
+    QCOMPARE(TMessages::shown().last(), QStringLiteral("Nothing to print!"));
 }
 
 QTEST_MAIN(TestDocumentPrint)

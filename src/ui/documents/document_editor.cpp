@@ -423,6 +423,10 @@ void TfrmDocumentEditor::PrintPreview() {
     TDocumentPrint::PrintPreview(this, *m_document);
 }
 
+void TfrmDocumentEditor::QuickPrintClick() {
+    TDocumentPrint::QuickPrint(this, *m_document);
+}
+
 void TfrmDocumentEditor::btnPrintClick() {
     TDocumentPrint::PrintDocument(this, *m_document);
 }

@@ -85,6 +85,7 @@ public slots:
     void mnuFromTemplateClick();
     void mnuPageSetupClick();
     void btnPrintClick();
+    void QuickPrintClick();
     void cmbDocTypeChange();
     void cmbMergeFieldsChange(int index);
     // Inserts merge field `field` (0..12, the order of the "Merge field" menu).

@@ -84,7 +84,8 @@ void TfrmDocumentEditor::CreateMenus(QMenuBar* bar) {
                            &TfrmDocumentEditor::mnuFileSaveAsTemplateClick));
     QAction* exportAction =
         action("mitExport", QStringLiteral("&Export..."), &TfrmDocumentEditor::btnExportClick,
-               icon("document-export", QStyle::SP_ArrowRight));
+               QIcon::fromTheme(QStringLiteral("document-export"),
+                                icon("document-send", QStyle::SP_ArrowRight)));
     file->addAction(exportAction);
     file->addSeparator();
     file->addAction(action("mitPageSetup", QStringLiteral("Page Set&up..."),
@@ -97,6 +98,10 @@ void TfrmDocumentEditor::CreateMenus(QMenuBar* bar) {
                             &TfrmDocumentEditor::btnPrintClick, icon("document-print"));
     print->setShortcut(QKeySequence::Print);
     file->addAction(print);
+    // The toolbar prints at once, on the default printer; the menu asks first.
+    QAction* quickPrint = action("mitQuickPrint", QStringLiteral("Quick Print"),
+                                 &TfrmDocumentEditor::QuickPrintClick, icon("document-print"));
+    quickPrint->setToolTip(QStringLiteral("Print on the default printer"));
     file->addSeparator();
     file->addAction(action("mitExit", QStringLiteral("Exit"), &TfrmDocumentEditor::Exit1Click));
 
@@ -171,7 +176,7 @@ void TfrmDocumentEditor::CreateMenus(QMenuBar* bar) {
 
     // The toolbar "Main" shares the actions.
     auto* main = findChild<QToolBar*>(QStringLiteral("tbrMain"));
-    main->addActions({blank, open, save, exportAction, preview, print});
+    main->addActions({blank, open, save, exportAction, preview, quickPrint});
     main->addSeparator();
     main->addActions({cut, copy, paste});
     main->addSeparator();

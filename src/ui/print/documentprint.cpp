@@ -13,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QQueue>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -96,6 +97,31 @@ TDocumentPrint::Result TDocumentPrint::PrintDocument(QWidget* parent, TDocument&
             return Result::Cancelled;
     }
 
+    return finishJob(parent, doc, printer);
+}
+
+TDocumentPrint::Result TDocumentPrint::QuickPrint(QWidget* parent, TDocument& doc) {
+    Seam& s = seam();
+    QTemporaryDir scratch;
+    QPrinter printer(QPrinter::HighResolution);
+    PreparePrinter(printer, doc);
+    if (s.testing) {
+        const QString path = s.answers.isEmpty() ? QString() : s.answers.dequeue().pdfPath;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path.isEmpty() ? scratch.filePath(QStringLiteral("out.pdf"))
+                                                 : path);
+    } else if (QPrinterInfo::defaultPrinter().isNull()) {
+        // Nowhere to print without asking: the print dialog lets the user choose.
+        return PrintDocument(parent, doc);
+    }
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setCopyCount(1);
+    return finishJob(parent, doc, printer);
+}
+
+TDocumentPrint::Result TDocumentPrint::finishJob(QWidget* parent, TDocument& doc,
+                                                 QPrinter& printer) {
+    Seam& s = seam();
     // The dialog's number of copies, uncollated, under an empty job title.
     printer.setCollateCopies(false);
     printer.setDocName(QString());

@@ -26,6 +26,9 @@ public:
     // the dialog's number of copies, uncollated, under an empty job title. A document without
     // a page (or a range past its last page) says "Nothing to print!".
     static Result PrintDocument(QWidget* parent, TDocument& doc);
+    // Every page once on the default printer, without asking (the print dialog asks where
+    // there is no default printer). Under testing it prints into the next answer's pdfPath.
+    static Result QuickPrint(QWidget* parent, TDocument& doc);
 
     // Sets printer's paper, orientation and (full-page) origin to the document's page setup.
     static void PreparePrinter(QPrinter& printer, const TDocument& doc);
@@ -60,4 +63,7 @@ public:
     static void setNextAnswer(const TestAnswer& answer);
     static void setPreviewHook(std::function<void(QPrintPreviewDialog&)> hook);
     static TestJob lastJob();
+
+private:
+    static Result finishJob(QWidget* parent, TDocument& doc, QPrinter& printer);
 };
