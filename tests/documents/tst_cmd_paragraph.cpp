@@ -19,6 +19,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextList>
 #include <QTimer>
 #include <QToolBar>
@@ -130,6 +131,7 @@ private slots:
     void shortcutsWhileTyping();
     void menusAndToolbar();
     void indentAfterReload();
+    void wordWrapAndKeepTogether();
 
 private:
     std::unique_ptr<TClientDbFixture> m_db;
@@ -484,10 +486,10 @@ void TestCmdParagraph::menusAndToolbar() {
                           QStringLiteral("actAlignLeft"), QStringLiteral("actAlignCenter"),
                           QStringLiteral("actAlignRight"), QStringLiteral("actJustify"),
                           QStringLiteral("actBulletsNumbering"), QStringLiteral("actBullets"),
-                          QStringLiteral("actNumbering"), QStringLiteral("actDecreaseIndent"),
-                          QStringLiteral("actIncreaseIndent"), QStringLiteral("actLineSpacing100"),
-                          QStringLiteral("actLineSpacing150"), QStringLiteral("actLineSpacing200"),
-                          QStringLiteral("actFillColor")}));
+                          QStringLiteral("actNumbering"), QStringLiteral("actWordWrap"),
+                          QStringLiteral("actDecreaseIndent"), QStringLiteral("actIncreaseIndent"),
+                          QStringLiteral("actLineSpacing100"), QStringLiteral("actLineSpacing150"),
+                          QStringLiteral("actLineSpacing200"), QStringLiteral("actFillColor")}));
     QStringList format;
     for (QAction* a : e.Menu(QStringLiteral("Format1"))->actions())
         format << a->objectName();
@@ -531,6 +533,36 @@ void TestCmdParagraph::indentAfterReload() {
     QCOMPARE(left(), 0.0);
     f.trigger("actDecreaseIndent"); // nothing left to take off
     QCOMPARE(left(), 0.0);
+}
+
+// Word Wrap turns a paragraph's wrapping off and on, one undo step each, kept through save
+// and reload. A file's "keep the paragraph on one page" is something else: such a paragraph
+// still wraps, and is written back as it came.
+void TestCmdParagraph::wordWrapAndKeepTogether() {
+    TCmdEditorFixture f;
+    f.load(QStringLiteral("A paragraph long enough to wrap at the margin of the page when the "
+                          "words run on and on and on past the right-hand margin of the sheet."));
+    f.select(3, 3);
+    QVERIFY(f.action("actWordWrap")->isChecked());
+    const int steps = f.undo()->count();
+    f.trigger("actWordWrap");
+    QVERIFY(f.text()->begin().blockFormat().nonBreakableLines());
+    QVERIFY(!f.action("actWordWrap")->isChecked());
+    QCOMPARE(f.undo()->count(), steps + 1);
+    QVERIFY(f.editor->Document().LoadRtf(f.editor->Document().ToRtf()));
+    QVERIFY(f.text()->begin().blockFormat().nonBreakableLines());
+    f.select(3, 3);
+    f.trigger("actWordWrap");
+    QVERIFY(!f.text()->begin().blockFormat().nonBreakableLines());
+
+    const QByteArray keep = "{\\rtf1\\ansi\\pard\\keep A paragraph long enough to wrap at the "
+                            "margin of the page when the words run on and on and on past the "
+                            "right-hand margin of the sheet, many times over.\\par}";
+    TDocument read;
+    QVERIFY(read.LoadRtf(keep));
+    read.Paginate();
+    QVERIFY(read.TextDocument()->begin().layout()->lineCount() > 1);
+    QVERIFY(read.ToRtf().contains("\\keep"));
 }
 
 QTEST_MAIN(TestCmdParagraph)

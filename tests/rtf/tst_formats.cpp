@@ -1,4 +1,5 @@
 // Small RTF snippets and the formats they must give in the document.
+#include "rtf/itemprops.h"
 #include "rtf/rtfreader.h"
 
 #include <QTextBlock>
@@ -110,7 +111,11 @@ private slots:
         b("line spacing 1.5", "\\sl360\\slmult1 Xa", QTextFormat::LineHeight, 150.0);
         b("page break before", "\\pagebb Xa", QTextFormat::PageBreakPolicy,
           int(QTextFormat::PageBreak_AlwaysBefore));
-        b("keep together", "\\keep Xa", QTextFormat::BlockNonBreakableLines, true);
+        // Keeping a paragraph on one page is not turning its word wrap off.
+        b("keep together", "\\keep Xa", ParaProps::KeepTogether, true);
+        b("keep together still wraps", "\\keep Xa", QTextFormat::BlockNonBreakableLines,
+          QVariant());
+        b("no word wrap", "\\quillonnowrap Xa", QTextFormat::BlockNonBreakableLines, true);
         b("style heading", "{\\stylesheet{\\s2\\qc\\b heading 2;}}\\s2 Xa",
           QTextFormat::HeadingLevel, 2);
         b("pard resets", "\\qc a\\par\\pard Xa", QTextFormat::BlockAlignment, int(Qt::AlignLeft));

@@ -1,3 +1,4 @@
+#include "rtf/itemprops.h"
 #include "rtf/rtfwriter.h"
 #include "sampledoc.h"
 
@@ -258,7 +259,11 @@ void TestRtfWriter::writesParagraphFormats_data() {
         [](QTextBlockFormat& f) { f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore); },
         "\\pagebb");
     row(
-        "keep lines together", [](QTextBlockFormat& f) { f.setNonBreakableLines(true); }, "\\keep");
+        "keep lines together",
+        [](QTextBlockFormat& f) { f.setProperty(ParaProps::KeepTogether, true); }, "\\keep");
+    row(
+        "no word wrap", [](QTextBlockFormat& f) { f.setNonBreakableLines(true); },
+        "\\quillonnowrap");
     row(
         "heading", [](QTextBlockFormat& f) { f.setHeadingLevel(2); }, "\\outlinelevel1");
     row(

@@ -11,3 +11,11 @@ constexpr int Tag = QTextFormat::UserProperty + 0x101;
 // The colour of a horizontal line (none: as normal text).
 constexpr int RulerColor = QTextFormat::UserProperty + 0x102;
 } // namespace ItemProps
+
+// Paragraph properties RTF carries and the text layout has no use for, kept in the block format
+// so that what is read is written back.
+namespace ParaProps {
+// \keep: the paragraph stays on one page. (Not QTextBlockFormat::nonBreakableLines, which
+// turns word wrap off.)
+constexpr int KeepTogether = QTextFormat::UserProperty + 0x110;
+} // namespace ParaProps

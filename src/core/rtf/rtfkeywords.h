@@ -10,7 +10,7 @@
     X(colortbl) X(red) X(green) X(blue) X(stylesheet) X(s) X(cs) X(ds) X(ts) X(plain) X(fs) \
     X(b) X(i) X(ul) X(ulnone) X(uld) X(uldash) X(uldashd) X(uldashdd) X(uldb) X(ulth) X(ulw) \
     X(ulwave) X(ulhwave) X(ululdbwave) X(ulthd) X(ulthdash) X(ulldash) X(ulc) X(strike) X(striked) \
-    X(overline) \
+    X(overline) X(quillonnowrap) \
     X(cf) X(cb) X(highlight) X(chcbpat) X(super) X(sub) X(nosupersub) X(up) X(dn) X(caps) \
     X(scaps) X(v) X(cbpat) X(pard) X(ql) X(qr) X(qc) X(qj) X(qd) X(li) X(ri) X(lin) X(rin) X(fi) X(sb) \
     X(sa) X(sl) X(slmult) X(keep) X(pagebb) X(intbl) X(itap) X(ls) X(ilvl) X(tx) X(tb) X(tqr) \

@@ -1,7 +1,7 @@
 #include "rtf/rtfparser.h"
 
-#include "rtf/listnumbers.h"
 #include "rtf/itemprops.h"
+#include "rtf/listnumbers.h"
 #include "rtf/pictures.h"
 
 #include <QBuffer>

@@ -65,6 +65,8 @@ QTextBlockFormat MakeBlockFormat(const TRtfParaProps& para, bool inList) {
             f.setLineHeight(TwipsToPx(-para.lineSpacing), QTextBlockFormat::FixedHeight);
     }
     if (para.keepTogether)
+        f.setProperty(ParaProps::KeepTogether, true);
+    if (para.noWrap)
         f.setNonBreakableLines(true);
     if (para.breakBefore)
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);

@@ -60,6 +60,7 @@ struct TRtfParaProps {
     int lineSpacing = 0;
     bool lineMultiple = false;
     bool keepTogether = false;
+    bool noWrap = false; // our own \quillonnowrap: the paragraph's lines are not wrapped
     bool breakBefore = false;
     bool inTable = false;
     int nestLevel = 0;    // \itap

@@ -745,6 +745,9 @@ void TRtfParser::charOrParaWord(TRtfKw kw, bool hasParam, int param) {
     case TRtfKw::k_keep:
         para.keepTogether = On(hasParam, param);
         break;
+    case TRtfKw::k_quillonnowrap:
+        para.noWrap = On(hasParam, param);
+        break;
     case TRtfKw::k_pagebb:
         para.breakBefore = On(hasParam, param);
         break;

@@ -1,7 +1,7 @@
 #include "rtf/rtfwriter.h"
 
-#include "rtf/listnumbers.h"
 #include "rtf/itemprops.h"
+#include "rtf/listnumbers.h"
 #include "rtf/pictures.h"
 #include "rtf/rtfescape.h"
 #include "rtf/rtfprops.h"
@@ -703,8 +703,11 @@ void Writer::writeParagraphProperties(const QTextBlock& block, int depth) {
     if ((bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) || m_pageBreakPending)
         word("\\pagebb");
     m_pageBreakPending = bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
-    if (bf.nonBreakableLines())
+    if (bf.boolProperty(ParaProps::KeepTogether))
         word("\\keep");
+    // RTF has no paragraph without word wrap; other readers skip our own word for it.
+    if (bf.nonBreakableLines())
+        word("\\quillonnowrap");
     if (bf.headingLevel() > 0)
         word("\\outlinelevel", qMin(bf.headingLevel(), 9) - 1);
     if (bf.background().style() != Qt::NoBrush)

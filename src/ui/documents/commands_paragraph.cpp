@@ -157,6 +157,17 @@ TParagraphCommands::TParagraphCommands(TfrmDocumentEditor& editor)
                          QIcon::fromTheme(QStringLiteral("format-list-ordered"), listIcon(true)));
     m_numbering->setCheckable(true);
     connect(m_numbering, &QAction::triggered, this, [this] { ToggleList(true); });
+    // Checked: the paragraph's lines wrap at the margin, as they do unless turned off.
+    m_wordWrap = action("actWordWrap", QStringLiteral("&Word Wrap"));
+    m_wordWrap->setCheckable(true);
+    connect(m_wordWrap, &QAction::triggered, this, [this](bool wrap) {
+        ForEachBlock([wrap](QTextCursor& c) {
+            QTextBlockFormat f;
+            f.setNonBreakableLines(!wrap);
+            c.mergeBlockFormat(f);
+        });
+        FollowCaret();
+    });
 
     QAction* decrease =
         action("actDecreaseIndent", QStringLiteral("&Decrease Indent"),
@@ -198,7 +209,7 @@ TParagraphCommands::TParagraphCommands(TfrmDocumentEditor& editor)
     menu->addSeparator();
     menu->addActions({m_left, m_center, m_right, m_justify});
     menu->addSeparator();
-    menu->addActions({bulletsDialog, m_bullets, m_numbering});
+    menu->addActions({bulletsDialog, m_bullets, m_numbering, m_wordWrap});
     menu->addSeparator();
     menu->addActions({decrease, increase});
     menu->addSeparator();
@@ -406,6 +417,7 @@ void TParagraphCommands::FollowCaret() {
     const QTextList* list = cursor.block().textList();
     m_bullets->setChecked(list && isBullet(list->format().style()));
     m_numbering->setChecked(list && !isBullet(list->format().style()));
+    m_wordWrap->setChecked(!f.nonBreakableLines());
 
     QAction* spacing = nullptr;
     if (f.lineHeightType() == QTextBlockFormat::SingleHeight)

@@ -48,6 +48,7 @@ private:
     QAction* m_justify;
     QAction* m_bullets;
     QAction* m_numbering;
+    QAction* m_wordWrap;
     QAction* m_single;
     QAction* m_oneAndHalf;
     QAction* m_double;
