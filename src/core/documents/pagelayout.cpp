@@ -84,13 +84,18 @@ int Paginate(QTextDocument* doc, const TPageGeometry& g) {
     const QSizeF page(g.sheet.width(), g.Pitch());
     const QMarginsF margins = rootMargins(g);
     const bool sameMargins = HasMargins(doc, g);
-    if (sameMargins && doc->pageSize() == page && doc->documentLayout()->paintDevice() == Device())
+    if (sameMargins && doc->pageSize() == page && doc->documentLayout()->paintDevice() == Device() &&
+        doc->useDesignMetrics())
         return doc->pageCount();
     // Every change of margin, page size or device lays the document out again, and a table in
     // full each time; so the device comes first, then the margins, and the page size last
     // starts the one layout that counts.
     if (doc->documentLayout()->paintDevice() != Device())
         doc->documentLayout()->setPaintDevice(Device());
+    // Text measured in the font's own design units, not rounded to the pixels of the layout's
+    // resolution, so it sets the same on screen and on paper.
+    if (!doc->useDesignMetrics())
+        doc->setUseDesignMetrics(true);
     if (!sameMargins) {
         root.setLeftMargin(margins.left());
         root.setRightMargin(margins.right());
@@ -107,6 +112,8 @@ int Paginate(QTextDocument* doc, const TPageGeometry& g) {
 void PrepareBand(QTextDocument* band, const TPageGeometry& g) {
     if (band->documentLayout()->paintDevice() != Device())
         band->documentLayout()->setPaintDevice(Device());
+    if (!band->useDesignMetrics())
+        band->setUseDesignMetrics(true);
     if (band->documentMargin() != 0) {
         // The band's margin is layout, not content: it is not an undoable edit.
         const bool undo = band->isUndoRedoEnabled();

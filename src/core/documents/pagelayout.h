@@ -31,7 +31,7 @@ struct TPageGeometry {
 // scaled to the device; so the page breaks cannot depend on the printer.
 namespace TPageLayout {
 
-inline constexpr double Dpi = 1200;
+inline constexpr double Dpi = 96;
 // The sheets' gap in the layout, in millimetres: room for the page view to show paper edges.
 inline constexpr double GapMm = 8;
 
