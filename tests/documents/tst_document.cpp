@@ -11,7 +11,9 @@
 #include "pdfreader.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QImage>
 #include <QLocale>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QSignalSpy>
@@ -21,6 +23,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextTable>
 #include <QUndoStack>
 
@@ -75,6 +78,7 @@ private slots:
     void fontFamilyKeptByName_data();
     void fontFamilyKeptByName();
     void newDocumentWritesNormalText();
+    void pageColourCoversTheSheet();
     void newDocumentPaperFromLocale_data();
     void newDocumentPaperFromLocale();
     void pagesAgreeWithThePdf();
@@ -330,6 +334,27 @@ void TestDocument::newDocumentWritesNormalText() {
     read.Clear();
     QCOMPARE(text->defaultFont().family(), QStringLiteral("Times New Roman"));
     QCOMPARE(text->defaultTextOption().tabStopDistance(), 48.0);
+}
+
+// A page colour is printed over the whole sheet, margins included, as the editor shows it.
+void TestDocument::pageColourCoversTheSheet() {
+    TDocument doc;
+    type(doc.TextDocument(), "Dear Ann,");
+    QTextFrameFormat root = doc.TextDocument()->rootFrame()->frameFormat();
+    root.setBackground(QColor(255, 250, 200));
+    doc.TextDocument()->rootFrame()->setFrameFormat(root);
+    QCOMPARE(doc.Paginate(), 1);
+    const QSizeF sheet = doc.Geometry().sheet;
+    QImage page(sheet.toSize(), QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(TPageLayout::Dpi / 0.0254));
+    page.setDotsPerMeterY(qRound(TPageLayout::Dpi / 0.0254));
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    doc.DrawPage(&painter, 0);
+    painter.end();
+    for (const QPoint& at : {QPoint(2, 2), QPoint(page.width() - 3, page.height() - 3),
+                             QPoint(page.width() / 2, page.height() - 3)})
+        QCOMPARE(page.pixelColor(at), QColor(255, 250, 200));
 }
 
 void TestDocument::newDocumentPaperFromLocale_data() {

@@ -84,8 +84,8 @@ int Paginate(QTextDocument* doc, const TPageGeometry& g) {
     const QSizeF page(g.sheet.width(), g.Pitch());
     const QMarginsF margins = rootMargins(g);
     const bool sameMargins = HasMargins(doc, g);
-    if (sameMargins && doc->pageSize() == page && doc->documentLayout()->paintDevice() == Device() &&
-        doc->useDesignMetrics())
+    if (sameMargins && doc->pageSize() == page &&
+        doc->documentLayout()->paintDevice() == Device() && doc->useDesignMetrics())
         return doc->pageCount();
     // Every change of margin, page size or device lays the document out again, and a table in
     // full each time; so the device comes first, then the margins, and the page size last
@@ -162,6 +162,10 @@ void DrawPage(QTextDocument* doc, QPainter* painter, const TPageGeometry& g, int
     painter->scale(device->logicalDpiX() / Dpi, device->logicalDpiY() / Dpi);
 
     const double top = page * g.Pitch();
+    // A page colour covers the whole sheet, as the editor shows it, not the text area alone.
+    const QBrush paper = doc->rootFrame()->frameFormat().background();
+    if (paper.style() != Qt::NoBrush)
+        painter->fillRect(QRectF(QPointF(0, 0), g.sheet), paper);
     painter->save();
     // Only the page's own slice of the document, but across the whole sheet: a table a little
     // wider than the text keeps its right-hand border, as it does in a word processor.
