@@ -36,6 +36,50 @@ const QList<QColor>& TColorPicker::GridColors() {
     return colors;
 }
 
+namespace {
+// What the grid's colours are called, in its order, for the tooltip and the screen reader.
+const char* const kGridColorNames[40] = {"Black",
+                                         "Brown",
+                                         "Olive Green",
+                                         "Dark Green",
+                                         "Dark Teal",
+                                         "Dark Blue",
+                                         "Indigo",
+                                         "Gray-80%",
+                                         "Dark Red",
+                                         "Orange",
+                                         "Dark Yellow",
+                                         "Green",
+                                         "Teal",
+                                         "Blue",
+                                         "Blue-Gray",
+                                         "Gray-50%",
+                                         "Red",
+                                         "Light Orange",
+                                         "Lime",
+                                         "Sea Green",
+                                         "Aqua",
+                                         "Light Blue",
+                                         "Violet",
+                                         "Gray-40%",
+                                         "Pink",
+                                         "Gold",
+                                         "Yellow",
+                                         "Bright Green",
+                                         "Turquoise",
+                                         "Sky Blue",
+                                         "Plum",
+                                         "Gray-25%",
+                                         "Rose",
+                                         "Tan",
+                                         "Light Yellow",
+                                         "Light Green",
+                                         "Light Turquoise",
+                                         "Pale Blue",
+                                         "Lavender",
+                                         "White"};
+} // namespace
+
 TColorPicker::TColorPicker(const QString& automaticText, const QString& dialogTitle,
                            QWidget* parent)
     : QFrame(parent, Qt::Popup), m_dialogTitle(dialogTitle) {
@@ -65,8 +109,9 @@ TColorPicker::TColorPicker(const QString& automaticText, const QString& dialogTi
         button->setObjectName(QStringLiteral("btnColor%1").arg(i));
         button->setIcon(swatch(color));
         button->setAutoRaise(true);
-        button->setToolTip(color.name());
-        button->setAccessibleName(color.name());
+        const QString name = i < 40 ? QString::fromLatin1(kGridColorNames[i]) : color.name();
+        button->setToolTip(name);
+        button->setAccessibleName(name);
         connect(button, &QToolButton::clicked, this, [this, color] { choose(color); });
         grid->addWidget(button, i / 8, i % 8);
     }
