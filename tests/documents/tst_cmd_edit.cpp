@@ -256,7 +256,12 @@ void TestCmdEdit::findNextAndReplace() {
     auto* findNext = dialog->findChild<QPushButton*>(QStringLiteral("btnFindNext"));
     findNext->click();
     QCOMPARE(selection(), qMakePair(4, 7));
-    m_f->trigger(QStringLiteral("actFindNext")); // F3
+    // F3 with the focus in the dialog, where the window's own shortcut does not reach.
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QApplication::setActiveWindow(dialog);
+    dialog->findChild<QLineEdit*>()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     QCOMPARE(selection(), qMakePair(12, 15));
     QVERIFY(TMessages::shown().isEmpty());
     findNext->click();

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -342,6 +343,10 @@ void TEditCommands::ShowFind(bool replace) {
         connect(m_findDialog, &TfrmFindReplace::FindNext, this, &TEditCommands::FindNext);
         connect(m_findDialog, &TfrmFindReplace::Replace, this, &TEditCommands::Replace);
         connect(m_findDialog, &TfrmFindReplace::ReplaceAll, this, &TEditCommands::ReplaceAll);
+        // F3 finds the next match from the dialog too, where the window's shortcut does not
+        // reach.
+        auto* findNext = new QShortcut(QKeySequence(Qt::Key_F3), m_findDialog);
+        connect(findNext, &QShortcut::activated, this, &TEditCommands::FindNext);
     }
     // A short selection on one line is what the user wants to find.
     const QString selected = m_editor.rve()->textCursor().selectedText();
