@@ -79,6 +79,15 @@ QTextBlockFormat MakeBlockFormat(const TRtfParaProps& para, bool inList) {
                       QTextLength(QTextLength::PercentageLength, para.ruler));
         if (para.rulerColor.isValid())
             f.setProperty(ItemProps::RulerColor, para.rulerColor);
+    } else if (para.borderSides & ParaProps::BorderBox) {
+        f.setProperty(ParaProps::BorderSides, para.borderSides & ParaProps::BorderBox);
+        f.setProperty(ParaProps::BorderWidth,
+                      para.borderWidth > 0
+                          ? qBound(ParaProps::MinBorderWidth, para.borderWidth / 20.0,
+                                   ParaProps::MaxBorderWidth)
+                          : ParaProps::DefaultBorderWidth);
+        if (para.borderColor.isValid())
+            f.setProperty(ParaProps::BorderColor, para.borderColor);
     }
     return f;
 }
