@@ -277,6 +277,12 @@ void DrawPage(QTextDocument* doc, QPainter* painter, const TPageGeometry& g, int
     // belongs to one page only.
     context.clip = QRectF(0, top + g.margins.top() + 0.5, g.sheet.width(), g.body.height() - 1);
     doc->documentLayout()->draw(painter, context);
+    // A border lies outside its text: one around the page's first or last line reaches into
+    // the margin (the layout gives a page's first paragraph no space above it).
+    const double reach =
+        (ParaProps::BorderPadding + ParaProps::MaxBorderWidth) * FormatUnitScale() * 96.0 / 72.0;
+    painter->setClipRect(
+        QRectF(0, top + g.margins.top() - reach, g.sheet.width(), g.body.height() + 2 * reach));
     DrawParagraphBorders(doc, painter, QRectF(0, top, g.sheet.width(), g.Pitch()));
     painter->restore();
 

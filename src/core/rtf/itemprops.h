@@ -41,4 +41,13 @@ constexpr double DefaultBorderWidth = 0.75;
 inline double BorderRoom(double widthPt) {
     return (widthPt + BorderPadding) * 96.0 / 72.0;
 }
+// The room the paragraph's border takes on `side` (none when that side has no border).
+inline double BorderRoom(const QTextBlockFormat& f, int side) {
+    if (!(f.intProperty(BorderSides) & side) ||
+        f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+        return 0;
+    const double width =
+        f.hasProperty(BorderWidth) ? f.doubleProperty(BorderWidth) : DefaultBorderWidth;
+    return BorderRoom(qBound(MinBorderWidth, width, MaxBorderWidth));
+}
 } // namespace ParaProps

@@ -88,6 +88,9 @@ QTextBlockFormat MakeBlockFormat(const TRtfParaProps& para, bool inList) {
                           : ParaProps::DefaultBorderWidth);
         if (para.borderColor.isValid())
             f.setProperty(ParaProps::BorderColor, para.borderColor);
+        // Room above and below the text for the lines, as a word processor leaves it.
+        f.setTopMargin(f.topMargin() + ParaProps::BorderRoom(f, ParaProps::BorderTop));
+        f.setBottomMargin(f.bottomMargin() + ParaProps::BorderRoom(f, ParaProps::BorderBottom));
     }
     return f;
 }

@@ -681,10 +681,15 @@ void Writer::writeParagraphProperties(const QTextBlock& block, int depth) {
         word("\\li", pxToTwips(left));
     if (bf.rightMargin() != 0)
         word("\\ri", pxToTwips(bf.rightMargin()));
-    if (bf.topMargin() != 0)
-        word("\\sb", pxToTwips(bf.topMargin()));
-    if (bf.bottomMargin() != 0)
-        word("\\sa", pxToTwips(bf.bottomMargin()));
+    // A word processor makes room above and below a border itself: \sb and \sa are the
+    // spacing without it (the reader adds it back).
+    const double top = qMax(0.0, bf.topMargin() - ParaProps::BorderRoom(bf, ParaProps::BorderTop));
+    const double bottom =
+        qMax(0.0, bf.bottomMargin() - ParaProps::BorderRoom(bf, ParaProps::BorderBottom));
+    if (top != 0)
+        word("\\sb", pxToTwips(top));
+    if (bottom != 0)
+        word("\\sa", pxToTwips(bottom));
 
     switch (bf.lineHeightType()) {
     case QTextBlockFormat::ProportionalHeight:

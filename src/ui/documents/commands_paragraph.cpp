@@ -405,22 +405,22 @@ void TParagraphCommands::SetParagraphBorder(int sides, double width, const QColo
         QTextBlockFormat f = c.blockFormat();
         // The text layout cannot draw the border, so the margins keep the room for it: the
         // old border's room comes off the bordered sides and the new one's goes on.
-        const int oldSides = f.intProperty(ParaProps::BorderSides) & ParaProps::BorderBox;
-        const double oldRoom = ParaProps::BorderRoom(f.hasProperty(ParaProps::BorderWidth)
-                                                         ? f.doubleProperty(ParaProps::BorderWidth)
-                                                         : ParaProps::DefaultBorderWidth);
+        const QTextBlockFormat old = f;
         const double newRoom = ParaProps::BorderRoom(width);
-        auto margin = [&](int side, double value) {
-            if (oldSides & side)
-                value -= oldRoom;
+        auto margin = [&](int side, int property) {
+            double value = f.doubleProperty(property) - ParaProps::BorderRoom(old, side);
             if (sides & side)
                 value += newRoom;
-            return qMax(0.0, value);
+            // No margin is no margin at all, so taking a border away restores the paragraph.
+            if (value > 1e-9)
+                f.setProperty(property, value);
+            else
+                f.clearProperty(property);
         };
-        f.setTopMargin(margin(ParaProps::BorderTop, f.topMargin()));
-        f.setBottomMargin(margin(ParaProps::BorderBottom, f.bottomMargin()));
-        f.setLeftMargin(margin(ParaProps::BorderLeft, f.leftMargin()));
-        f.setRightMargin(margin(ParaProps::BorderRight, f.rightMargin()));
+        margin(ParaProps::BorderTop, QTextFormat::BlockTopMargin);
+        margin(ParaProps::BorderBottom, QTextFormat::BlockBottomMargin);
+        margin(ParaProps::BorderLeft, QTextFormat::BlockLeftMargin);
+        margin(ParaProps::BorderRight, QTextFormat::BlockRightMargin);
         if (sides) {
             f.setProperty(ParaProps::BorderSides, sides);
             f.setProperty(ParaProps::BorderWidth, width);
