@@ -219,8 +219,15 @@ void DrawParagraphBorders(QTextDocument* doc, QPainter* painter, const QRectF& a
     auto pageOf = [pitch](double y) { return pitch > 0 ? int(y / pitch) : 0; };
     const double textRight = layout->documentSize().width() -
                              doc->rootFrame()->frameFormat().rightMargin() * FormatUnitScale();
+    // Body paragraphs follow one another down the page, so drawing stops at the first one
+    // below the area (a table's cells sit side by side, so theirs do not end it).
+    const double reach =
+        (ParaProps::BorderPadding + ParaProps::MaxBorderWidth) * FormatUnitScale() * 96.0 / 72.0;
     QTextBlock block = doc->begin();
     while (block.isValid()) {
+        if (doc->frameAt(block.position()) == doc->rootFrame() &&
+            layout->blockBoundingRect(block).top() > area.bottom() + reach)
+            break;
         const TParaBorder border = borderOf(block.blockFormat());
         if (!border.sides) {
             block = block.next();
