@@ -6,14 +6,20 @@
 #include "documents/document.h"
 #include "documents/document_editor.h"
 #include "documents/documentview.h"
+#include "documents/pagelayout.h"
+#include "documents/paraborders_dialog.h"
 #include "documents/paragraph_dialog.h"
+#include "rtf/itemprops.h"
 #include "rtf/listnumbers.h"
 #include "shell/messages.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -93,6 +99,61 @@ QString roundTrip(TfrmDocumentEditor& e, QByteArray* rtf = nullptr) {
     return describe(reloaded.TextDocument());
 }
 
+// The red pixels of an image (text is drawn in black and grey, the page in white; a thin line
+// may be drawn lighter than its colour) and where they lie.
+bool isRed(const QColor& c) {
+    return c.red() - c.green() > 80 && c.red() - c.blue() > 80;
+}
+
+struct TRedPixels {
+    int count = 0;
+    QRect bounds;
+    // The rows of column x that hold red, as runs: a box crossed top to bottom meets two.
+    int runsInColumn(const QImage& image, int x) const {
+        int runs = 0;
+        bool in = false;
+        for (int y = 0; y < image.height(); ++y) {
+            const bool red = isRed(image.pixelColor(x, y));
+            runs += red && !in;
+            in = red;
+        }
+        return runs;
+    }
+};
+
+TRedPixels redPixels(const QImage& image) {
+    TRedPixels r;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (isRed(image.pixelColor(x, y))) {
+                ++r.count;
+                r.bounds |= QRect(x, y, 1, 1);
+            }
+    return r;
+}
+
+// A page of the document as printed, at the layout's own resolution.
+QImage drawnPage(TDocument& doc, int page) {
+    doc.Paginate();
+    const QSizeF sheet = doc.Geometry().sheet;
+    QImage image(sheet.toSize(), QImage::Format_RGB32);
+    const int dpm = qRound(TPageLayout::Dpi / 0.0254);
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    doc.DrawPage(&p, page);
+    p.end();
+    return image;
+}
+
+QList<QTextBlockFormat> blockFormats(const QTextDocument* doc) {
+    QList<QTextBlockFormat> out;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        out << b.blockFormat();
+    return out;
+}
+
 // Runs fill on the dialog the next command opens, then presses OK (or Cancel).
 template <typename Dialog> void answerDialog(std::function<void(Dialog*)> fill, bool ok = true) {
     QTimer::singleShot(0, [fill, ok] {
@@ -132,6 +193,8 @@ private slots:
     void menusAndToolbar();
     void indentAfterReload();
     void wordWrapAndKeepTogether();
+    void paragraphBorders();
+    void borderAcrossPages();
 
 private:
     std::unique_ptr<TClientDbFixture> m_db;
@@ -563,6 +626,131 @@ void TestCmdParagraph::wordWrapAndKeepTogether() {
     read.Paginate();
     QVERIFY(read.TextDocument()->begin().layout()->lineCount() > 1);
     QVERIFY(read.ToRtf().contains("\\keep"));
+}
+
+// "Borders and Background..." boxes the selected paragraphs as one undo step; the box makes
+// room for itself, is drawn on the page and in the editing area, and survives saving.
+void TestCmdParagraph::paragraphBorders() {
+    TfrmDocumentEditor e;
+    e.resize(900, 600);
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    load(e, QStringLiteral("<p>One</p><p>Two</p><p>Three</p>"), 1, 5);
+    QTextDocument* doc = e.Document().TextDocument();
+    const QList<QTextBlockFormat> before = blockFormats(doc);
+    const QImage plain = drawnPage(e.Document(), 0);
+    QCOMPARE(redPixels(plain).count, 0);
+
+    answerDialog<TParaBordersDialog>([](TParaBordersDialog* d) {
+        QVERIFY2_ACCESSIBLE(d);
+        auto* sides = d->findChild<QComboBox*>(QStringLiteral("cmbBorder"));
+        QCOMPARE(sides->currentText(), QStringLiteral("None"));
+        sides->setCurrentIndex(sides->findText(QStringLiteral("Box")));
+        d->findChild<QDoubleSpinBox*>(QStringLiteral("spnBorderWidth"))->setValue(2);
+        auto* colour = d->findChild<QComboBox*>(QStringLiteral("cmbBorderColour"));
+        colour->setCurrentIndex(colour->findText(QStringLiteral("Red")));
+    });
+    findAction(e, QStringLiteral("actParaBorders"))->trigger();
+    QCOMPARE(e.Document().UndoStack()->count(), 1);
+    const double room = ParaProps::BorderRoom(2);
+    for (int i = 0; i < 3; ++i) {
+        const QTextBlockFormat f = doc->findBlockByNumber(i).blockFormat();
+        const bool boxed = i < 2;
+        QCOMPARE(f.intProperty(ParaProps::BorderSides), boxed ? int(ParaProps::BorderBox) : 0);
+        QCOMPARE(f.leftMargin(), before.at(i).leftMargin() + (boxed ? room : 0));
+        QCOMPARE(f.topMargin(), before.at(i).topMargin() + (boxed ? room : 0));
+    }
+    QCOMPARE(doc->begin().blockFormat().doubleProperty(ParaProps::BorderWidth), 2.0);
+    QCOMPARE(doc->begin().blockFormat().colorProperty(ParaProps::BorderColor), QColor(Qt::red));
+
+    // On the page: one box around the first two paragraphs (no line between them), clear of
+    // their text, and nothing around the third.
+    auto checkPage = [&](const QImage& page) {
+        const TRedPixels red = redPixels(page);
+        QVERIFY(red.count > 0);
+        QAbstractTextDocumentLayout* layout = doc->documentLayout();
+        const QRectF text = layout->blockBoundingRect(doc->findBlockByNumber(0))
+                                .united(layout->blockBoundingRect(doc->findBlockByNumber(1)));
+        const QRectF third = layout->blockBoundingRect(doc->findBlockByNumber(2));
+        const QRectF lines(text.left() + room, text.top() + room, text.width() - 2 * room,
+                           text.height() - 2 * room);
+        QVERIFY2(QRectF(red.bounds).contains(lines), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                    .arg(red.bounds.x())
+                                                                    .arg(red.bounds.y())
+                                                                    .arg(red.bounds.width())
+                                                                    .arg(red.bounds.height())));
+        QVERIFY(red.bounds.bottom() < third.top() + 1);
+        QCOMPARE(red.runsInColumn(page, red.bounds.center().x()), 2);
+    };
+    checkPage(drawnPage(e.Document(), 0));
+    // In the editing area, over the text.
+    QTRY_VERIFY(redPixels(e.rve()->viewport()->grab().toImage()).count > 0);
+
+    QByteArray rtf;
+    roundTrip(e, &rtf);
+    QVERIFY(rtf.contains("\\brdrt\\brdrs\\brdrw40\\brdrcf"));
+    TDocument reloaded;
+    QVERIFY(reloaded.LoadRtf(rtf));
+    QCOMPARE(blockFormats(reloaded.TextDocument()).at(1).intProperty(ParaProps::BorderSides),
+             int(ParaProps::BorderBox));
+    QCOMPARE(blockFormats(reloaded.TextDocument()).at(1).leftMargin(),
+             doc->findBlockByNumber(1).blockFormat().leftMargin());
+    QCOMPARE(redPixels(drawnPage(reloaded, 0)).count, redPixels(drawnPage(e.Document(), 0)).count);
+
+    // Undo restores the paragraphs exactly, and the view and page lose the box.
+    e.Document().UndoStack()->undo();
+    QCOMPARE(blockFormats(doc), before);
+    QCOMPARE(redPixels(drawnPage(e.Document(), 0)).count, 0);
+    QTRY_COMPARE(redPixels(e.rve()->viewport()->grab().toImage()).count, 0);
+
+    // Taking a border away gives its room back.
+    e.Document().UndoStack()->redo();
+    answerDialog<TParaBordersDialog>([](TParaBordersDialog* d) {
+        auto* sides = d->findChild<QComboBox*>(QStringLiteral("cmbBorder"));
+        QCOMPARE(sides->currentText(), QStringLiteral("Box"));
+        QCOMPARE(d->findChild<QDoubleSpinBox*>(QStringLiteral("spnBorderWidth"))->value(), 2.0);
+        sides->setCurrentIndex(0);
+    });
+    findAction(e, QStringLiteral("actParaBorders"))->trigger();
+    QCOMPARE(e.Document().UndoStack()->count(), 2);
+    QCOMPARE(blockFormats(doc), before);
+}
+
+// A bordered paragraph that runs over a page break is boxed in part on each page; and a
+// bottom border from another word processor's file is drawn under its paragraph.
+void TestCmdParagraph::borderAcrossPages() {
+    QString words;
+    for (int i = 0; i < 900; ++i)
+        words += QStringLiteral("word ");
+    TDocument doc;
+    QVERIFY(doc.LoadRtf("{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}\\pard\\box"
+                        "\\brdrs\\brdrw20\\brdrcf1 " +
+                        words.toLatin1() + "\\par}"));
+    QVERIFY(doc.Paginate() >= 2);
+    const QImage first = drawnPage(doc, 0);
+    const QImage second = drawnPage(doc, 1);
+    const TRedPixels a = redPixels(first);
+    const TRedPixels b = redPixels(second);
+    QVERIFY(a.count > 0);
+    QVERIFY(b.count > 0);
+    // The top on the first page, the bottom on the second; the sides on both.
+    QCOMPARE(a.runsInColumn(first, a.bounds.center().x()), 1);
+    QCOMPARE(b.runsInColumn(second, b.bounds.center().x()), 1);
+    QVERIFY(b.bounds.top() < a.bounds.top() + 5);
+
+    TDocument word;
+    QVERIFY(word.LoadRtf("{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}\\pard "
+                         "Before\\par\\pard\\brdrb\\brdrs\\brdrw10\\brsp20\\brdrcf1 "
+                         "Underlined\\par\\pard After\\par}"));
+    const QImage page = drawnPage(word, 0);
+    const TRedPixels line = redPixels(page);
+    QVERIFY(line.count > 0);
+    QVERIFY(line.bounds.height() <= 2); // half a point high
+    QTextDocument* text = word.TextDocument();
+    const QRectF under = text->documentLayout()->blockBoundingRect(text->findBlockByNumber(1));
+    QVERIFY(line.bounds.top() > under.top() + 1);
+    QVERIFY(line.bounds.top() <
+            text->documentLayout()->blockBoundingRect(text->findBlockByNumber(2)).bottom());
 }
 
 QTEST_MAIN(TestCmdParagraph)

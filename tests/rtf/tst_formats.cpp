@@ -119,6 +119,36 @@ private slots:
         b("style heading", "{\\stylesheet{\\s2\\qc\\b heading 2;}}\\s2 Xa",
           QTextFormat::HeadingLevel, 2);
         b("pard resets", "\\qc a\\par\\pard Xa", QTextFormat::BlockAlignment, int(Qt::AlignLeft));
+        // Paragraph borders as a word processor writes them, and what must not read as one.
+        b("bottom border", "\\brdrb\\brdrs\\brdrw10\\brsp20 Xa", ParaProps::BorderSides,
+          int(ParaProps::BorderBottom));
+        b("bottom border width", "\\brdrb\\brdrs\\brdrw10\\brsp20 Xa", ParaProps::BorderWidth, 0.5);
+        b("box", "\\box\\brdrs\\brdrw30 Xa", ParaProps::BorderSides, int(ParaProps::BorderBox));
+        b("top and left", "\\brdrt\\brdrs\\brdrl\\brdrs Xa", ParaProps::BorderSides,
+          int(ParaProps::BorderTop | ParaProps::BorderLeft));
+        b("border without width", "\\brdrt\\brdrs Xa", ParaProps::BorderWidth,
+          ParaProps::DefaultBorderWidth);
+        b("border too wide", "\\brdrb\\brdrs\\brdrw300 Xa", ParaProps::BorderWidth,
+          ParaProps::MaxBorderWidth);
+        b("border none", "\\brdrt\\brdrnone Xa", ParaProps::BorderSides, QVariant());
+        b("border ends with pard", "\\brdrb\\brdrs a\\par\\pard Xa", ParaProps::BorderSides,
+          QVariant());
+        b("horizontal line is no border", "\\brdrb\\brdrs\\brdrw15{\\*\\quillonhr 50} Xa",
+          ParaProps::BorderSides, QVariant());
+        b("horizontal line kept", "\\brdrb\\brdrs\\brdrw15{\\*\\quillonhr 50} Xa",
+          QTextFormat::BlockTrailingHorizontalRulerWidth,
+          QVariant::fromValue(QTextLength(QTextLength::PercentageLength, 50)));
+        b("cell border is no paragraph border",
+          "\\trowd\\clbrdrb\\brdrs\\brdrw30\\cellx2000\\intbl Xa\\cell\\row",
+          ParaProps::BorderSides, QVariant());
+        QTest::newRow("border colour")
+            << QByteArray("{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}"
+                          "\\brdrb\\brdrs\\brdrcf1 Xa\\par}")
+            << true << int(ParaProps::BorderColor) << QVariant(QColor(255, 0, 0));
+        QTest::newRow("border colour beyond the table")
+            << QByteArray("{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}"
+                          "\\brdrb\\brdrs\\brdrcf7 Xa\\par}")
+            << true << int(ParaProps::BorderColor) << QVariant();
     }
 
     void formats() {

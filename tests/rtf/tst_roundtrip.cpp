@@ -7,6 +7,7 @@
 #define HAVE_RTF_READER 0
 #endif
 
+#include "rtf/itemprops.h"
 #include "rtf/plaintext.h"
 #include "rtf/rtfwriter.h"
 #include "sampledoc.h"
@@ -166,6 +167,19 @@ void TestRoundTrip::documents_data() {
         [](QTextBlockFormat& f) { f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore); });
     QTest::newRow("keep together")
         << block([](QTextBlockFormat& f) { f.setNonBreakableLines(true); });
+    QTest::newRow("box border") << block([](QTextBlockFormat& f) {
+        f.setProperty(ParaProps::BorderSides, int(ParaProps::BorderBox));
+        f.setProperty(ParaProps::BorderWidth, 1.5);
+    });
+    QTest::newRow("coloured bottom border") << block([](QTextBlockFormat& f) {
+        f.setProperty(ParaProps::BorderSides, int(ParaProps::BorderBottom));
+        f.setProperty(ParaProps::BorderWidth, 0.5);
+        f.setProperty(ParaProps::BorderColor, QColor(0, 0, 200));
+    });
+    QTest::newRow("left and right borders") << block([](QTextBlockFormat& f) {
+        f.setProperty(ParaProps::BorderSides, int(ParaProps::BorderLeft | ParaProps::BorderRight));
+        f.setProperty(ParaProps::BorderWidth, 6.0);
+    });
 
     QTest::newRow("nested lists") << Builder([](QTextDocument* d) {
         QTextCursor c(d);

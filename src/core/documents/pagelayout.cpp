@@ -1,11 +1,15 @@
 #include "documents/pagelayout.h"
 
+#include "rtf/itemprops.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextFrameFormat>
+#include <QTextLayout>
 
 TPageGeometry TPageGeometry::For(const QSizeF& sheetPt, const QMarginsF& marginsMm, double headerMm,
                                  double footerMm) {
@@ -155,6 +159,110 @@ void DrawBands(QPainter* painter, const TPageGeometry& g, QTextDocument* header,
     }
 }
 
+namespace {
+struct TParaBorder {
+    int sides = 0;
+    double width = 0; // points
+    QColor color;
+    bool operator==(const TParaBorder&) const = default;
+};
+
+TParaBorder borderOf(const QTextBlockFormat& f) {
+    TParaBorder b;
+    // A horizontal line is drawn by the layout as its own bottom border.
+    if (f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+        return b;
+    b.sides = f.intProperty(ParaProps::BorderSides) & ParaProps::BorderBox;
+    if (!b.sides)
+        return b;
+    b.width = f.hasProperty(ParaProps::BorderWidth)
+                  ? qBound(ParaProps::MinBorderWidth, f.doubleProperty(ParaProps::BorderWidth),
+                           ParaProps::MaxBorderWidth)
+                  : ParaProps::DefaultBorderWidth;
+    const QColor color = f.colorProperty(ParaProps::BorderColor);
+    b.color = color.isValid() ? color : QColor(Qt::black);
+    return b;
+}
+
+// Draws one page's part of a box around `lines`; `first` and `last` say whether it holds the
+// box's top and bottom.
+void drawBox(QPainter* painter, const TParaBorder& border, const QRectF& lines, bool first,
+             bool last, const QRectF& area) {
+    const double unit = FormatUnitScale() * 96.0 / 72.0; // layout units per point
+    // The line's middle lies the padding and half its width outside the text.
+    const double d = (ParaProps::BorderPadding + border.width / 2) * unit;
+    const QRectF box = lines.adjusted(-d, -d, d, d);
+    if (!box.intersects(area))
+        return;
+    QPen pen(border.color, border.width * unit);
+    // Square ends close the corners where two sides meet.
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter->save();
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    if (border.sides & ParaProps::BorderTop && first)
+        painter->drawLine(box.topLeft(), box.topRight());
+    if (border.sides & ParaProps::BorderBottom && last)
+        painter->drawLine(box.bottomLeft(), box.bottomRight());
+    if (border.sides & ParaProps::BorderLeft)
+        painter->drawLine(box.topLeft(), box.bottomLeft());
+    if (border.sides & ParaProps::BorderRight)
+        painter->drawLine(box.topRight(), box.bottomRight());
+    painter->restore();
+}
+} // namespace
+
+void DrawParagraphBorders(QTextDocument* doc, QPainter* painter, const QRectF& area) {
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    const double pitch = doc->pageSize().height();
+    auto pageOf = [pitch](double y) { return pitch > 0 ? int(y / pitch) : 0; };
+    const double textRight = layout->documentSize().width() -
+                             doc->rootFrame()->frameFormat().rightMargin() * FormatUnitScale();
+    // Body paragraphs follow one another down the page, so drawing stops at the first one
+    // below the area (a table's cells sit side by side, so theirs do not end it).
+    const double reach =
+        (ParaProps::BorderPadding + ParaProps::MaxBorderWidth) * FormatUnitScale() * 96.0 / 72.0;
+    QTextBlock block = doc->begin();
+    while (block.isValid()) {
+        if (doc->frameAt(block.position()) == doc->rootFrame() &&
+            layout->blockBoundingRect(block).top() > area.bottom() + reach)
+            break;
+        const TParaBorder border = borderOf(block.blockFormat());
+        if (!border.sides) {
+            block = block.next();
+            continue;
+        }
+        // The box runs on over the following paragraphs with the same border in the same
+        // frame (a table cell's paragraphs are boxed within the cell).
+        const QTextFrame* frame = doc->frameAt(block.position());
+        QList<QRectF> lines;
+        for (; block.isValid(); block = block.next()) {
+            if (!(borderOf(block.blockFormat()) == border) ||
+                doc->frameAt(block.position()) != frame)
+                break;
+            const QTextLayout* tl = block.layout();
+            const QRectF rect = layout->blockBoundingRect(block);
+            for (int i = 0; tl && i < tl->lineCount(); ++i) {
+                const QTextLine line = tl->lineAt(i);
+                // An unwrapped line is as wide as the layout allows: the box keeps to the text.
+                const double right = qMin(rect.left() + line.x() + line.width(), textRight);
+                lines.append(QRectF(rect.left() + line.x(), rect.top() + line.y(),
+                                    qMax(0.0, right - rect.left() - line.x()), line.height()));
+            }
+        }
+        // One part of the box on each page its lines fall on.
+        for (qsizetype i = 0; i < lines.size();) {
+            const int page = pageOf(lines.at(i).top());
+            QRectF part = lines.at(i);
+            const qsizetype from = i;
+            while (++i < lines.size() && pageOf(lines.at(i).top()) == page)
+                part = part.united(lines.at(i));
+            drawBox(painter, border, part, from == 0, i == lines.size(), area);
+        }
+    }
+}
+
 void DrawPage(QTextDocument* doc, QPainter* painter, const TPageGeometry& g, int page,
               QTextDocument* header, QTextDocument* footer) {
     painter->save();
@@ -176,6 +284,13 @@ void DrawPage(QTextDocument* doc, QPainter* painter, const TPageGeometry& g, int
     // belongs to one page only.
     context.clip = QRectF(0, top + g.margins.top() + 0.5, g.sheet.width(), g.body.height() - 1);
     doc->documentLayout()->draw(painter, context);
+    // A border lies outside its text: one around the page's first or last line reaches into
+    // the margin (the layout gives a page's first paragraph no space above it).
+    const double reach =
+        (ParaProps::BorderPadding + ParaProps::MaxBorderWidth) * FormatUnitScale() * 96.0 / 72.0;
+    painter->setClipRect(
+        QRectF(0, top + g.margins.top() - reach, g.sheet.width(), g.body.height() + 2 * reach));
+    DrawParagraphBorders(doc, painter, QRectF(0, top, g.sheet.width(), g.Pitch()));
     painter->restore();
 
     DrawBands(painter, g, header, footer);

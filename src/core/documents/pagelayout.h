@@ -5,6 +5,7 @@
 
 class QPaintDevice;
 class QPainter;
+class QRectF;
 class QTextDocument;
 
 // Where a page's parts lie on a sheet, in layout units (TPageLayout::Dpi per inch).
@@ -58,6 +59,10 @@ void PrepareBand(QTextDocument* band, const TPageGeometry& geometry);
 // null) are drawn on every page.
 void DrawPage(QTextDocument* doc, QPainter* painter, const TPageGeometry& geometry, int page,
               QTextDocument* header = nullptr, QTextDocument* footer = nullptr);
+// Draws the paragraphs' borders (ParaProps) that fall in `area` of the laid-out document, in
+// layout coordinates: consecutive paragraphs with the same border share one box, and a box
+// that runs over a page break is drawn in parts, one on each page.
+void DrawParagraphBorders(QTextDocument* doc, QPainter* painter, const QRectF& area);
 // Draws the header and footer of the sheet whose top-left corner is the painter's origin, in
 // layout units.
 void DrawBands(QPainter* painter, const TPageGeometry& geometry, QTextDocument* header,

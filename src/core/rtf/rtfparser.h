@@ -234,6 +234,7 @@ private:
 
     TRtfRowDef m_rowDef;
     int m_borderSide = -1;
+    int m_paraBorderSide = 0; // the paragraph side (ParaProps::BorderSide) the border words set
 
     std::vector<Field> m_fields;
     Picture m_pict;

@@ -79,6 +79,18 @@ QTextBlockFormat MakeBlockFormat(const TRtfParaProps& para, bool inList) {
                       QTextLength(QTextLength::PercentageLength, para.ruler));
         if (para.rulerColor.isValid())
             f.setProperty(ItemProps::RulerColor, para.rulerColor);
+    } else if (para.borderSides & ParaProps::BorderBox) {
+        f.setProperty(ParaProps::BorderSides, para.borderSides & ParaProps::BorderBox);
+        f.setProperty(ParaProps::BorderWidth,
+                      para.borderWidth > 0
+                          ? qBound(ParaProps::MinBorderWidth, para.borderWidth / 20.0,
+                                   ParaProps::MaxBorderWidth)
+                          : ParaProps::DefaultBorderWidth);
+        if (para.borderColor.isValid())
+            f.setProperty(ParaProps::BorderColor, para.borderColor);
+        // Room above and below the text for the lines, as a word processor leaves it.
+        f.setTopMargin(f.topMargin() + ParaProps::BorderRoom(f, ParaProps::BorderTop));
+        f.setBottomMargin(f.bottomMargin() + ParaProps::BorderRoom(f, ParaProps::BorderBottom));
     }
     return f;
 }

@@ -77,6 +77,9 @@ struct TRtfParaProps {
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
     int ruler = 0; // a horizontal line of this per cent of the line's length
     QColor rulerColor;
+    int borderSides = 0; // ParaProps::BorderSide flags
+    int borderWidth = 0; // twips; 0 for the default
+    QColor borderColor;  // none: black
 
     bool operator==(const TRtfParaProps&) const = default;
 

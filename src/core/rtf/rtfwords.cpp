@@ -1,4 +1,5 @@
 // The reader's handling of control words, by destination.
+#include "rtf/itemprops.h"
 #include "rtf/rtfparser.h"
 
 namespace {
@@ -701,6 +702,7 @@ void TRtfParser::charOrParaWord(TRtfKw kw, bool hasParam, int param) {
 
     case TRtfKw::k_pard: {
         para = TRtfParaProps();
+        m_paraBorderSide = 0;
         break;
     }
     case TRtfKw::k_ql:
@@ -802,6 +804,7 @@ void TRtfParser::tableWord(TRtfKw kw, bool hasParam, int param) {
     case TRtfKw::k_trowd:
         m_rowDef = TRtfRowDef();
         m_borderSide = -1;
+        m_paraBorderSide = 0;
         break;
     case TRtfKw::k_trgaph:
         m_rowDef.gap = Twips(param);
@@ -851,15 +854,19 @@ void TRtfParser::tableWord(TRtfKw kw, bool hasParam, int param) {
         cell.vAlign = 2;
         break;
     case TRtfKw::k_clbrdrt:
+        m_paraBorderSide = 0;
         m_borderSide = 0;
         break;
     case TRtfKw::k_clbrdrl:
+        m_paraBorderSide = 0;
         m_borderSide = 1;
         break;
     case TRtfKw::k_clbrdrb:
+        m_paraBorderSide = 0;
         m_borderSide = 2;
         break;
     case TRtfKw::k_clbrdrr:
+        m_paraBorderSide = 0;
         m_borderSide = 3;
         break;
     case TRtfKw::k_brdrt:
@@ -867,7 +874,14 @@ void TRtfParser::tableWord(TRtfKw kw, bool hasParam, int param) {
     case TRtfKw::k_brdrb:
     case TRtfKw::k_brdrr:
     case TRtfKw::k_box:
-        m_borderSide = -1; // paragraph borders: QTextDocument cannot draw them
+        // A paragraph's border: the words after it (style, width, colour) are its own.
+        m_borderSide = -1;
+        m_paraBorderSide = kw == TRtfKw::k_brdrt   ? ParaProps::BorderTop
+                           : kw == TRtfKw::k_brdrl ? ParaProps::BorderLeft
+                           : kw == TRtfKw::k_brdrb ? ParaProps::BorderBottom
+                           : kw == TRtfKw::k_brdrr ? ParaProps::BorderRight
+                                                   : ParaProps::BorderBox;
+        top().para.borderSides |= m_paraBorderSide;
         break;
     case TRtfKw::k_brdrs:
     case TRtfKw::k_brdrth:
@@ -888,14 +902,19 @@ void TRtfParser::tableWord(TRtfKw kw, bool hasParam, int param) {
         break;
     case TRtfKw::k_brdrnone:
         setBorder(-1);
+        top().para.borderSides &= ~m_paraBorderSide;
         break;
     case TRtfKw::k_brdrw:
         if (m_borderSide >= 0 && cell.border[m_borderSide] >= 0)
             setBorder(Clamp(param, 1, 300));
+        if (m_paraBorderSide)
+            top().para.borderWidth = Clamp(param, 1, 300);
         break;
     case TRtfKw::k_brdrcf:
         if (m_borderSide >= 0 && param > 0 && param < m_colors.size())
             cell.borderColor[m_borderSide] = m_colors.at(param);
+        if (m_paraBorderSide && param > 0 && param < m_colors.size())
+            top().para.borderColor = m_colors.at(param);
         break;
     case TRtfKw::k_cell:
         finishParagraph(false, 1);

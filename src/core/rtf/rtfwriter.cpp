@@ -121,6 +121,7 @@ private:
     void writeFragment(const QTextFragment& fragment);
     void writePicture(const QTextImageFormat& fmt);
     void writeRuler(const QTextBlockFormat& bf);
+    void writeParaBorders(const QTextBlockFormat& bf);
     void writeBorder(const char* side, qreal width, QTextFrameFormat::BorderStyle style,
                      const QBrush& brush);
 
@@ -256,6 +257,8 @@ void Writer::collectBlock(const QTextBlock& block) {
         colorIndex(bf.background().color());
     if (bf.hasProperty(ItemProps::RulerColor))
         colorIndex(bf.colorProperty(ItemProps::RulerColor));
+    if (bf.colorProperty(ParaProps::BorderColor).isValid())
+        colorIndex(bf.colorProperty(ParaProps::BorderColor));
     if (QTextList* list = block.textList(); list && !m_listIndex.contains(list)) {
         m_listIndex.insert(list, int(m_lists.size()) + 1);
         m_lists.append(list);
@@ -678,10 +681,15 @@ void Writer::writeParagraphProperties(const QTextBlock& block, int depth) {
         word("\\li", pxToTwips(left));
     if (bf.rightMargin() != 0)
         word("\\ri", pxToTwips(bf.rightMargin()));
-    if (bf.topMargin() != 0)
-        word("\\sb", pxToTwips(bf.topMargin()));
-    if (bf.bottomMargin() != 0)
-        word("\\sa", pxToTwips(bf.bottomMargin()));
+    // A word processor makes room above and below a border itself: \sb and \sa are the
+    // spacing without it (the reader adds it back).
+    const double top = qMax(0.0, bf.topMargin() - ParaProps::BorderRoom(bf, ParaProps::BorderTop));
+    const double bottom =
+        qMax(0.0, bf.bottomMargin() - ParaProps::BorderRoom(bf, ParaProps::BorderBottom));
+    if (top != 0)
+        word("\\sb", pxToTwips(top));
+    if (bottom != 0)
+        word("\\sa", pxToTwips(bottom));
 
     switch (bf.lineHeightType()) {
     case QTextBlockFormat::ProportionalHeight:
@@ -714,6 +722,8 @@ void Writer::writeParagraphProperties(const QTextBlock& block, int depth) {
         word("\\cbpat", colorIndex(bf.background().color()));
     if (bf.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
         writeRuler(bf);
+    else if (bf.intProperty(ParaProps::BorderSides) & ParaProps::BorderBox)
+        writeParaBorders(bf);
 
     for (const QTextOption::Tab& tab : bf.tabPositions()) {
         if (tab.type == QTextOption::RightTab)
@@ -914,6 +924,33 @@ const Picture& Writer::picture(const QString& name) {
     else if (encoded.format == "jpeg")
         pic.blipKeyword = "\\jpegblip";
     return *m_pictures.insert(name, pic);
+}
+
+// Each bordered side as a single line of the paragraph's border width and colour.
+void Writer::writeParaBorders(const QTextBlockFormat& bf) {
+    const int sides = bf.intProperty(ParaProps::BorderSides);
+    const double width =
+        bf.hasProperty(ParaProps::BorderWidth)
+            ? qBound(ParaProps::MinBorderWidth, bf.doubleProperty(ParaProps::BorderWidth),
+                     ParaProps::MaxBorderWidth)
+            : ParaProps::DefaultBorderWidth;
+    const QColor color = bf.colorProperty(ParaProps::BorderColor);
+    const struct {
+        int side;
+        const char* word;
+    } words[] = {{ParaProps::BorderTop, "\\brdrt"},
+                 {ParaProps::BorderLeft, "\\brdrl"},
+                 {ParaProps::BorderBottom, "\\brdrb"},
+                 {ParaProps::BorderRight, "\\brdrr"}};
+    for (const auto& w : words) {
+        if (!(sides & w.side))
+            continue;
+        m_out.append(w.word);
+        m_out.append("\\brdrs");
+        word("\\brdrw", qRound(width * 20));
+        if (color.isValid())
+            word("\\brdrcf", colorIndex(color));
+    }
 }
 
 // A horizontal line: a bottom border for every reader, and its length and colour for ours.

@@ -24,13 +24,13 @@ TBackgroundDialog::TBackgroundDialog(const QString& title, const QString& label,
     m_chosen = Colour();
     connect(m_cmbColour, &QComboBox::activated, this, &TBackgroundDialog::Pick);
 
-    auto* form = new QFormLayout;
-    form->addRow(caption, m_cmbColour);
+    m_form = new QFormLayout;
+    m_form->addRow(caption, m_cmbColour);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addLayout(m_form);
     layout->addWidget(buttons);
 }
 

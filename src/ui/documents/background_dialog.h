@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QFormLayout;
 
 // Chooses one background colour, or none: the paragraphs' background ("Borders and
 // Background") or the page's ("Background").
@@ -15,6 +16,10 @@ public:
 
     // Invalid for none.
     QColor Colour() const;
+
+protected:
+    // The rows of the dialog, for a dialog that offers more than the colour.
+    QFormLayout* m_form;
 
 private:
     void Pick(int index);

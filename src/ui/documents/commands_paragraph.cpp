@@ -5,12 +5,17 @@
 #include "documents/document.h"
 #include "documents/document_editor.h"
 #include "documents/documentview.h"
+#include "documents/paraborders.h"
+#include "documents/paraborders_dialog.h"
 #include "documents/paragraph_dialog.h"
 #include "documents/swatch_menu.h"
+#include "rtf/itemprops.h"
 #include "rtf/listnumbers.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
@@ -229,6 +234,13 @@ TParagraphCommands::TParagraphCommands(TfrmDocumentEditor& editor)
         button->setPopupMode(QToolButton::MenuButtonPopup);
     }
 
+    for (QGraphicsItem* item : editor.rve()->scene()->items()) {
+        if (auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item)) {
+            new TParagraphBorders(text);
+            break;
+        }
+    }
+
     connect(editor.rve(), &TDocumentView::cursorPositionChanged, this,
             &TParagraphCommands::FollowCaret);
     connect(editor.Document().TextDocument(), &QTextDocument::contentsChanged, this,
@@ -386,14 +398,60 @@ void TParagraphCommands::ParagraphDialog() {
     ForEachBlock([&f](QTextCursor& c) { c.mergeBlockFormat(f); });
 }
 
-// Qt's paragraphs have no borders of their own: the dialog offers their background.
+void TParagraphCommands::SetParagraphBorder(int sides, double width, const QColor& colour) {
+    sides &= ParaProps::BorderBox;
+    width = qBound(ParaProps::MinBorderWidth, width, ParaProps::MaxBorderWidth);
+    ForEachBlock([&](QTextCursor& c) {
+        QTextBlockFormat f = c.blockFormat();
+        // The text layout cannot draw the border, so the margins keep the room for it: the
+        // old border's room comes off the bordered sides and the new one's goes on.
+        const QTextBlockFormat old = f;
+        const double newRoom = ParaProps::BorderRoom(width);
+        auto margin = [&](int side, int property) {
+            double value = f.doubleProperty(property) - ParaProps::BorderRoom(old, side);
+            if (sides & side)
+                value += newRoom;
+            // No margin is no margin at all, so taking a border away restores the paragraph.
+            if (value > 1e-9)
+                f.setProperty(property, value);
+            else
+                f.clearProperty(property);
+        };
+        margin(ParaProps::BorderTop, QTextFormat::BlockTopMargin);
+        margin(ParaProps::BorderBottom, QTextFormat::BlockBottomMargin);
+        margin(ParaProps::BorderLeft, QTextFormat::BlockLeftMargin);
+        margin(ParaProps::BorderRight, QTextFormat::BlockRightMargin);
+        if (sides) {
+            f.setProperty(ParaProps::BorderSides, sides);
+            f.setProperty(ParaProps::BorderWidth, width);
+            if (colour.isValid())
+                f.setProperty(ParaProps::BorderColor, colour);
+            else
+                f.clearProperty(ParaProps::BorderColor);
+        } else {
+            f.clearProperty(ParaProps::BorderSides);
+            f.clearProperty(ParaProps::BorderWidth);
+            f.clearProperty(ParaProps::BorderColor);
+        }
+        c.setBlockFormat(f);
+    });
+}
+
+// The paragraphs' border and background, together as one step.
 void TParagraphCommands::BordersDialog() {
-    const QBrush current = m_editor.rve()->textCursor().blockFormat().background();
-    TBackgroundDialog dialog(
-        QStringLiteral("Borders and Background"), QStringLiteral("&Background color:"),
+    const QTextBlockFormat f = m_editor.rve()->textCursor().blockFormat();
+    const QBrush current = f.background();
+    TParaBordersDialog dialog(
+        f.intProperty(ParaProps::BorderSides), f.doubleProperty(ParaProps::BorderWidth),
+        f.colorProperty(ParaProps::BorderColor),
         current.style() == Qt::NoBrush ? QColor() : current.color(), &m_editor);
-    if (dialog.exec() == QDialog::Accepted)
-        SetParagraphBackground(dialog.Colour());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QTextCursor step = m_editor.rve()->textCursor();
+    step.beginEditBlock();
+    SetParagraphBorder(dialog.Sides(), dialog.BorderWidth(), dialog.BorderColour());
+    SetParagraphBackground(dialog.Colour());
+    step.endEditBlock();
 }
 
 void TParagraphCommands::BulletsDialog() {

@@ -22,6 +22,9 @@ public:
 
     // The paragraph background of the selected paragraphs; invalid clears it.
     void SetParagraphBackground(const QColor& colour);
+    // Borders the selected paragraphs on `sides` (ParaProps::BorderSide flags; none takes the
+    // border away), width in points, colour invalid for black.
+    void SetParagraphBorder(int sides, double width, const QColor& colour);
     // Puts the selected paragraphs into a list of `style` starting at `start`, or takes them
     // out of their lists for ListStyleUndefined.
     void SetList(QTextListFormat::Style style, int start = 1);
