@@ -2,6 +2,7 @@
 
 #include "documents/document_editor.h"
 #include "documents/documentview.h"
+#include "documents/textoverlay.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -39,19 +40,12 @@ QIcon pilcrowIcon() {
 } // namespace
 
 // Draws the marks over the text item, in the item's (the layout's) coordinates.
-class TFormattingMarks : public QGraphicsItem {
+class TFormattingMarks : public TTextOverlay {
 public:
-    explicit TFormattingMarks(QGraphicsTextItem* text) : QGraphicsItem(text), m_text(text) {
-        setAcceptedMouseButtons(Qt::NoButton);
-        setFlag(ItemUsesExtendedStyleOption);
-        setVisible(false);
-    }
-
-    // Large and fixed, so the scene's index never needs telling that the document grew.
-    QRectF boundingRect() const override { return {-1e3, -1e3, 1e8, 1e8}; }
+    explicit TFormattingMarks(QGraphicsTextItem* text) : TTextOverlay(text) { setVisible(false); }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) override {
-        QTextDocument* doc = m_text->document();
+        QTextDocument* doc = document();
         if (!doc)
             return;
         QAbstractTextDocumentLayout* layout = doc->documentLayout();
@@ -94,9 +88,6 @@ public:
             }
         }
     }
-
-private:
-    QGraphicsTextItem* m_text;
 };
 
 TMarksCommands::TMarksCommands(TfrmDocumentEditor& editor) : QObject(&editor) {
@@ -110,12 +101,7 @@ TMarksCommands::TMarksCommands(TfrmDocumentEditor& editor) : QObject(&editor) {
     editor.addAction(m_show);
     editor.ToolBar(QStringLiteral("tbrMain"))->addAction(m_show);
 
-    for (QGraphicsItem* item : editor.rve()->scene()->items()) {
-        if (auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item)) {
-            m_marks = new TFormattingMarks(text);
-            break;
-        }
-    }
+    m_marks = new TFormattingMarks(editor.rve()->TextItem());
     connect(m_show, &QAction::toggled, this, [this](bool on) {
         if (m_marks)
             m_marks->setVisible(on);

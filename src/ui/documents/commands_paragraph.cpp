@@ -234,12 +234,7 @@ TParagraphCommands::TParagraphCommands(TfrmDocumentEditor& editor)
         button->setPopupMode(QToolButton::MenuButtonPopup);
     }
 
-    for (QGraphicsItem* item : editor.rve()->scene()->items()) {
-        if (auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item)) {
-            new TParagraphBorders(text);
-            break;
-        }
-    }
+    new TParagraphBorders(editor.rve()->TextItem());
 
     connect(editor.rve(), &TDocumentView::cursorPositionChanged, this,
             &TParagraphCommands::FollowCaret);

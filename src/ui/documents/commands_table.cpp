@@ -5,6 +5,7 @@
 #include "documents/document_editor.h"
 #include "documents/documentview.h"
 #include "documents/table_dialogs.h"
+#include "documents/textoverlay.h"
 #include "rtf/rtfprops.h"
 #include "shell/messages.h"
 
@@ -29,23 +30,15 @@
 
 // Light dotted lines round the cells of borderless tables, drawn over the text on screen
 // only: they are no part of the document, so neither printing nor saving sees them.
-class TTableGridItem : public QGraphicsItem {
+class TTableGridItem : public TTextOverlay {
 public:
-    TTableGridItem(QGraphicsItem* text, QTextDocument* doc) : QGraphicsItem(text), m_doc(doc) {
-        setFlag(ItemStacksBehindParent, false);
-        setAcceptedMouseButtons(Qt::NoButton);
-        setZValue(1);
-    }
-
-    QRectF boundingRect() const override {
-        return QRectF(QPointF(0, 0), m_doc->documentLayout()->documentSize());
-    }
+    explicit TTableGridItem(QGraphicsTextItem* text) : TTextOverlay(text) { setZValue(1); }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
         painter->save();
         painter->setPen(QPen(QColor(150, 150, 220), 0, Qt::DotLine));
         painter->setBrush(Qt::NoBrush);
-        PaintFrame(painter, m_doc->rootFrame());
+        PaintFrame(painter, document()->rootFrame());
         painter->restore();
     }
 
@@ -64,7 +57,7 @@ private:
     // Qt gives no cell rectangles: a cell starts where its first paragraph does, less its
     // padding, and ends where the next row or column starts or the table ends.
     void PaintTable(QPainter* painter, QTextTable* table) {
-        QAbstractTextDocumentLayout* layout = m_doc->documentLayout();
+        QAbstractTextDocumentLayout* layout = document()->documentLayout();
         const int rows = table->rows(), columns = table->columns();
         const qreal pad = table->format().cellPadding();
         QList<qreal> left(columns + 1, 1e9), top(rows + 1, 1e9);
@@ -93,8 +86,6 @@ private:
                 painter->drawRect(QRectF(QPointF(left[c], top[r]), QPointF(left[c2], top[r2])));
             }
     }
-
-    QTextDocument* m_doc;
 };
 
 namespace {
@@ -282,12 +273,15 @@ TTableCommands::TTableCommands(TfrmDocumentEditor& editor) : QObject(&editor), m
     editor.ToolBar(QStringLiteral("tbrMain"))->addWidget(button);
 
     // Grid lines show by default, so a table without borders can be seen while it is edited.
-    if (auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(
-            editor.rve()->scene()->items(Qt::AscendingOrder).value(0))) {
-        m_grid = new TTableGridItem(text, editor.Document().TextDocument());
-        connect(editor.Document().TextDocument()->documentLayout(),
-                &QAbstractTextDocumentLayout::update, editor.rve(), [this] { m_grid->update(); });
-    }
+    QTextDocument* text = editor.Document().TextDocument();
+    m_grid = new TTableGridItem(editor.rve()->TextItem());
+    // Loading a document gives it a new layout: the grid follows that one.
+    const auto followLayout = [this, text, view = editor.rve()] {
+        connect(text->documentLayout(), &QAbstractTextDocumentLayout::update, view,
+                [this] { m_grid->update(); });
+    };
+    followLayout();
+    connect(text, &QTextDocument::documentLayoutChanged, editor.rve(), followLayout);
     grid->setChecked(true);
 
     TDocumentView* view = editor.rve();

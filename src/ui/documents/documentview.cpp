@@ -230,6 +230,10 @@ void TDocumentView::drawBackground(QPainter* painter, const QRectF& rect) {
     }
 }
 
+QGraphicsTextItem* TDocumentView::TextItem() const {
+    return m_item;
+}
+
 QTextCursor TDocumentView::textCursor() const {
     return m_item->textCursor();
 }

@@ -3,6 +3,7 @@
 #include <QGraphicsView>
 #include <QTextCursor>
 
+class QGraphicsTextItem;
 class QTextCharFormat;
 class TDocument;
 class TDocumentTextItem;
@@ -20,6 +21,8 @@ public:
     // The document shown and edited (not owned; it must outlive the view or be replaced first).
     void SetDocument(TDocument* doc);
     TDocument* Document() const { return m_doc; }
+    // The text as the scene holds it, for layers drawn over it (spelling, marks, borders).
+    QGraphicsTextItem* TextItem() const;
 
     QTextCursor textCursor() const;
     void setTextCursor(const QTextCursor& cursor);

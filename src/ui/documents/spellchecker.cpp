@@ -2,6 +2,7 @@
 
 #include "documents/document.h"
 #include "documents/documentview.h"
+#include "documents/textoverlay.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
@@ -37,18 +38,12 @@ constexpr int kPauseMs = 10;
 } // namespace
 
 // Draws the red waves over the text item, in the item's (the layout's) coordinates.
-class TSpellingMarks : public QGraphicsItem {
+class TSpellingMarks : public TTextOverlay {
 public:
-    explicit TSpellingMarks(QGraphicsTextItem* text) : QGraphicsItem(text), m_text(text) {
-        setAcceptedMouseButtons(Qt::NoButton);
-        setFlag(ItemUsesExtendedStyleOption);
-    }
-
-    // Large and fixed, so the scene's index never needs telling that the document grew.
-    QRectF boundingRect() const override { return {-1e3, -1e3, 1e8, 1e8}; }
+    using TTextOverlay::TTextOverlay;
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) override {
-        QTextDocument* doc = m_text->document();
+        QTextDocument* doc = document();
         if (!doc)
             return;
         QAbstractTextDocumentLayout* layout = doc->documentLayout();
@@ -98,18 +93,11 @@ private:
         }
         painter->drawPath(path);
     }
-
-    QGraphicsTextItem* m_text;
 };
 
 TSpellChecker::TSpellChecker(TDocumentView* view, QObject* parent) : QObject(parent), m_view(view) {
-    for (QGraphicsItem* item : view->scene()->items()) {
-        if (auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item)) {
-            m_marks = new TSpellingMarks(text);
-            m_scene = view->scene();
-            break;
-        }
-    }
+    m_marks = new TSpellingMarks(view->TextItem());
+    m_scene = view->scene();
     m_pendingTimer.setSingleShot(true);
     m_pendingTimer.setInterval(0);
     connect(&m_pendingTimer, &QTimer::timeout, this, &TSpellChecker::checkPending);
