@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/orecord.h"
+
+#include <QString>
+
+// One note: a client's (table `notes`, clientid > 0) or the organiser's own (table `onotes`,
+// clientid 0). The table is chosen once, by the owner given to the constructor.
+class TNote : public TORecord {
+public:
+    explicit TNote(int clientid);
+
+    int clientid;
+    QString notes;   // the text
+    double date = 0; // when the note was first stored (day serial)
+    QString desc;    // the title
+    QString tableName;
+
+    // Appends a row; the object's id is left as it was.
+    void Add(const QString& title, const QString& text, double date);
+    // id, desc, notes and date from the row (0 and empty when there is none); not clientid.
+    void Load(int rowId);
+    // Writes the row with the object's id (a client's note also takes the object's clientid).
+    // A note deleted meanwhile is appended again (id then holds the new row's id), so what
+    // the user wrote is never dropped.
+    void Update(const QString& title, const QString& text, double date);
+    // Deletes the row with that id; nothing when there is none.
+    void Delete(int rowId);
+
+private:
+    bool clientNote() const { return tableName == QLatin1String("notes"); }
+    int insert(const QString& title, const QString& text, double date);
+};
