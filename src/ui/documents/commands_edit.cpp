@@ -1,5 +1,6 @@
 #include "documents/commands_edit.h"
 
+#include "documents/commandaction.h"
 #include "documents/document.h"
 #include "documents/document_editor.h"
 #include "documents/documentview.h"
@@ -106,15 +107,7 @@ TEditCommands::TEditCommands(TfrmDocumentEditor& editor) : QObject(&editor), m_e
     QMenu* menu = editor.Menu(QStringLiteral("Edit1"));
     auto action = [&](const char* name, const QString& text, const QIcon& icon = QIcon(),
                       const QKeySequence& keys = QKeySequence()) {
-        auto* a = new QAction(icon, text, this);
-        a->setObjectName(QLatin1String(name));
-        if (!keys.isEmpty()) {
-            a->setShortcut(keys);
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            // The window holds the shortcut, so it works wherever the focus is inside it.
-            editor.addAction(a);
-        }
-        return a;
+        return NewCommand(this, &editor, name, text, icon, keys);
     };
 
     // The new items go between Paste and Select All, in the menu's usual order.

@@ -1,6 +1,7 @@
 #include "documents/commands_font.h"
 
 #include "documents/colorpicker.h"
+#include "documents/commandaction.h"
 #include "documents/document.h"
 #include "documents/document_editor.h"
 #include "documents/documentview.h"
@@ -146,15 +147,7 @@ TFontCommands::TFontCommands(TfrmDocumentEditor& editor) : QObject(&editor), m_e
 
     auto action = [&](const char* name, const QString& text, const QIcon& icon = QIcon(),
                       const QKeySequence& keys = QKeySequence()) {
-        auto* a = new QAction(icon, text, this);
-        a->setObjectName(QLatin1String(name));
-        if (!keys.isEmpty()) {
-            a->setShortcut(keys);
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            // The window holds the shortcut, so it works wherever the focus is inside it.
-            editor.addAction(a);
-        }
-        return a;
+        return NewCommand(this, &editor, name, text, icon, keys);
     };
     auto toggle = [&](const char* name, const QString& text, const QIcon& icon,
                       const QKeySequence& keys, auto set) {
