@@ -122,6 +122,11 @@ void TestDaySerial::formatDateOfNothing() {
              qPrintable(stamp));
     QVERIFY2(stamp.endsWith(QStringLiteral("15")) || stamp.endsWith(QStringLiteral("M")),
              qPrintable(stamp));
+    // A date entered without a time shows without one; a second past midnight is a time.
+    QCOMPARE(DaySerial::formatDateOrDateTime(45351), DaySerial::formatDate(45351));
+    QCOMPARE(DaySerial::formatDateOrDateTime(0), DaySerial::formatDate(0));
+    QCOMPARE(DaySerial::formatDateOrDateTime(45351 + 1 / 86400.0),
+             DaySerial::formatDateTime(45351 + 1 / 86400.0));
 }
 
 QTEST_GUILESS_MAIN(TestDaySerial)

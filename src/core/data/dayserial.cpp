@@ -79,4 +79,11 @@ QString formatDateTime(double serial) {
            locale.toString(dt.time(), time.trimmed());
 }
 
+QString formatDateOrDateTime(double serial) {
+    const QDateTime dt = toDateTime(serial);
+    if (dt.isValid() && dt.time() == QTime(0, 0))
+        return formatDate(serial);
+    return formatDateTime(serial);
+}
+
 } // namespace DaySerial

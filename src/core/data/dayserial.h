@@ -23,4 +23,7 @@ QString formatDate(double serial);
 // The user's short date and long time, as lists show a modification time; empty for a serial
 // that is no date.
 QString formatDateTime(double serial);
+// As formatDateTime, but the date alone when the time is exactly midnight (a date entered
+// without a time); the client's lists and the note editor show dates this way.
+QString formatDateOrDateTime(double serial);
 } // namespace DaySerial

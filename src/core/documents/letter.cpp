@@ -57,35 +57,63 @@ void TLetter::Save(const QString& desc, const QString& category, const QByteArra
         id = insertRow(tablename, clientid, desc, category, body, date, source, type, letter);
 }
 
-void TLetter::Load(int rowId) {
-    TQuery q(QStringLiteral("SELECT id, \"desc\", \"type\", category, letter, \"date\", source, "
-                            "\"file\" FROM ") +
-             tablename + QStringLiteral(" WHERE id = ") + QString::number(rowId));
+namespace {
+// Reads the row into the letter's fields; the bytes of `file` only when withFile.
+void loadRow(TLetter& l, int rowId, bool withFile) {
+    TQuery q(QStringLiteral("SELECT id, \"desc\", \"type\", category, letter, \"date\", source") +
+             (withFile ? QStringLiteral(", \"file\"") : QString()) + QStringLiteral(" FROM ") +
+             l.tablename + QStringLiteral(" WHERE id = ") + QString::number(rowId));
     q.exec();
+    l.file.clear();
     if (!q.next()) {
-        id = 0;
-        desc.clear();
-        type = 0;
-        category.clear();
-        letter.clear();
-        date = 0;
-        source = 0;
-        file.clear();
+        l.id = 0;
+        l.desc.clear();
+        l.type = 0;
+        l.category.clear();
+        l.letter.clear();
+        l.date = 0;
+        l.source = 0;
         return;
     }
-    id = q.value(0).toInt();
-    desc = q.value(1).toString();
-    type = q.value(2).toInt();
-    category = q.value(3).toString();
-    letter = q.value(4).toString();
-    date = q.value(5).toDouble();
-    source = q.value(6).toInt();
-    file = q.value(7).toByteArray();
+    l.id = q.value(0).toInt();
+    l.desc = q.value(1).toString();
+    l.type = q.value(2).toInt();
+    l.category = q.value(3).toString();
+    l.letter = q.value(4).toString();
+    l.date = q.value(5).toDouble();
+    l.source = q.value(6).toInt();
+    if (withFile)
+        l.file = q.value(7).toByteArray();
+}
+} // namespace
+
+void TLetter::Load(int rowId) {
+    loadRow(*this, rowId, true);
+}
+
+void TLetter::LoadInfo(int rowId) {
+    loadRow(*this, rowId, false);
 }
 
 void TLetter::Delete(int rowId) {
     TQuery::execute(QStringLiteral("DELETE FROM ") + tablename + QStringLiteral(" WHERE id = ") +
                     QString::number(rowId));
+}
+
+QList<TLetterRow> TLetter::List(int owner, int type) {
+    QString sql = QStringLiteral("SELECT id, \"desc\", \"type\", category, \"date\", source "
+                                 "FROM letters WHERE clientid = ") +
+                  QString::number(owner);
+    if (type != -1)
+        sql += QStringLiteral(" AND \"type\" = ") + QString::number(type);
+    TQuery q(sql);
+    q.exec();
+    QList<TLetterRow> rows;
+    while (q.next()) {
+        rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt(),
+                     q.value(3).toString(), q.value(4).toDouble(), q.value(5).toInt()});
+    }
+    return rows;
 }
 
 QString TLetter::GetCategories(int type) {

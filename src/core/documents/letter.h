@@ -30,6 +30,16 @@ inline constexpr int Editor = 0;       // body in `file`, plain text in `letter`
 inline constexpr int AttachedFile = 1; // file bytes in `file`, file name in `letter`
 } // namespace DocumentSource
 
+// What a document list shows of one row: everything but the bytes.
+struct TLetterRow {
+    int id = 0;
+    QString desc;
+    int type = 0;
+    QString category;
+    double date = 0;
+    int source = 0;
+};
+
 // One row of `letters`. Only Load fills the fields; Add and Save write their arguments.
 class TLetter : public TORecord {
 public:
@@ -54,7 +64,14 @@ public:
               int source, int type, const QString& letter);
     // A missing row gives id 0, empty texts, zeros and an empty file; clientid is kept.
     void Load(int id);
+    // Load without the bytes of `file` (left empty): what a list or the attach window needs to
+    // show a row, without pulling a large attached file into memory.
+    void LoadInfo(int id);
     void Delete(int id);
+
+    // The documents of an owner (a client's id, or 0 for the general documents) of one type
+    // (-1 = every type), in the order the database keeps them.
+    static QList<TLetterRow> List(int owner, int type);
 
     // The type's category names, one per line ("\r\n"); empty when the type has no row.
     static QString GetCategories(int type);

@@ -1,8 +1,11 @@
 #include "records/contact.h"
 
 #include "data/query.h"
+#include "data/sqlfunctions.h"
+#include "data/textorder.h"
 #include "data/sqlvalue.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -36,25 +39,62 @@ int TContact::Add() {
     return q.lastInsertId().toInt();
 }
 
+namespace {
+const QLatin1String ContactColumns("SELECT id, client_id, Firstname, Lastname, Address, DOB, "
+                                   "Work, Home, Mobile, Fax, Email, Notes FROM contacts");
+
+// Fills every field but id from a row of ContactColumns.
+void readRow(TQuery& q, TContact& c) {
+    const auto text = [&](int column) { return q.value(column).toString(); };
+    c.client_id = q.value(1).toInt();
+    c.Firstname = text(2);
+    c.Lastname = text(3);
+    c.Address = text(4);
+    c.DOB = double(q.value(5).toLongLong());
+    c.Work = text(6);
+    c.Home = text(7);
+    c.Mobile = text(8);
+    c.Fax = text(9);
+    c.Email = text(10);
+    c.Notes = text(11);
+}
+} // namespace
+
 void TContact::Load(int rowId) {
-    TQuery q(QStringLiteral("SELECT client_id, Firstname, Lastname, Address, DOB, Work, Home, "
-                            "Mobile, Fax, Email, Notes FROM contacts WHERE id = ") +
-             QString::number(rowId));
+    TQuery q(ContactColumns + QStringLiteral(" WHERE id = ") + QString::number(rowId));
     q.exec();
-    id = rowId;
     const bool found = q.next();
-    const auto text = [&](int column) { return found ? q.value(column).toString() : QString(); };
-    client_id = found ? q.value(0).toInt() : 0;
-    Firstname = text(1);
-    Lastname = text(2);
-    Address = text(3);
-    DOB = found ? double(q.value(4).toLongLong()) : 0;
-    Work = text(5);
-    Home = text(6);
-    Mobile = text(7);
-    Fax = text(8);
-    Email = text(9);
-    Notes = text(10);
+    if (found) {
+        readRow(q, *this);
+    } else {
+        *this = TContact();
+    }
+    id = rowId;
+}
+
+QList<TContact> TContact::List(int clientId) {
+    TQuery q(ContactColumns + QStringLiteral(" WHERE client_id = ") + QString::number(clientId) +
+             QStringLiteral(" ORDER BY Lastname COLLATE ") +
+             QLatin1String(SqlFunctions::CollationName) +
+             QStringLiteral(" ASC, Firstname COLLATE ") +
+             QLatin1String(SqlFunctions::CollationName) + QStringLiteral(", id"));
+    q.exec();
+    QList<TContact> rows;
+    while (q.next()) {
+        TContact c;
+        c.id = q.value(0).toInt();
+        readRow(q, c);
+        rows.append(std::move(c));
+    }
+    // SQL orders by code point, which puts "Émile" after "Zimmer"; people expect the order of
+    // their language. The collation's order stays the tie-break, so equal names keep it.
+    const QCollator collator = TextOrder::collator();
+    std::stable_sort(rows.begin(), rows.end(), [&](const TContact& a, const TContact& b) {
+        if (const int c = collator.compare(a.Lastname, b.Lastname); c != 0)
+            return c < 0;
+        return collator.compare(a.Firstname, b.Firstname) < 0;
+    });
+    return rows;
 }
 
 void TContact::Update() {

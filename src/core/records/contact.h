@@ -2,6 +2,7 @@
 
 #include "data/orecord.h"
 
+#include <QList>
 #include <QString>
 
 // One row of `contacts`: a person of a client (client_id > 0) or of the organiser (0). Callers
@@ -45,4 +46,8 @@ public:
     void Update();
     // Deletes the row with that id; nothing when there is none.
     static void Delete(int rowId);
+
+    // The contacts of a client (0: the organiser's), by last name and then first name in the
+    // order of the user's language.
+    static QList<TContact> List(int clientId);
 };

@@ -19,8 +19,8 @@ int TNote::insert(const QString& title, const QString& text, double when) {
     return q.lastInsertId().toInt();
 }
 
-void TNote::Add(const QString& title, const QString& text, double when) {
-    insert(title, text, when);
+int TNote::Add(const QString& title, const QString& text, double when) {
+    return insert(title, text, when);
 }
 
 void TNote::Load(int rowId) {
@@ -51,4 +51,19 @@ void TNote::Update(const QString& title, const QString& text, double when) {
 void TNote::Delete(int rowId) {
     TQuery::execute(QStringLiteral("DELETE FROM ") + tableName + QStringLiteral(" WHERE id = ") +
                     QString::number(rowId));
+}
+
+QList<TNoteRow> TNote::List(int clientid) {
+    const bool client = clientid != 0;
+    TQuery q(client ? QStringLiteral("SELECT id, \"desc\", \"date\", notes FROM notes "
+                                     "WHERE clientid = ") +
+                          QString::number(clientid)
+                    : QStringLiteral("SELECT id, \"desc\", \"date\", notes FROM onotes"));
+    q.exec();
+    QList<TNoteRow> rows;
+    while (q.next()) {
+        rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toDouble(),
+                     q.value(3).toString()});
+    }
+    return rows;
 }

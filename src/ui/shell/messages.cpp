@@ -16,6 +16,7 @@ struct Seam {
     QStringList shown;
     QMessageBox::StandardButton lastDefault = QMessageBox::NoButton;
     QString lastTitle;
+    QStringList lastFileDialog;
 };
 
 Seam& seam() {
@@ -126,6 +127,7 @@ QString nextFile(QString* selectedFilter) {
 
 QString TMessages::openFile(QWidget* parent, const QString& caption, const QString& filter,
                             QString* selectedFilter) {
+    seam().lastFileDialog = {caption, QString(), filter};
     if (seam().testing)
         return nextFile(selectedFilter);
     return QFileDialog::getOpenFileName(parent, caption, QString(), filter, selectedFilter);
@@ -133,6 +135,7 @@ QString TMessages::openFile(QWidget* parent, const QString& caption, const QStri
 
 QString TMessages::saveFile(QWidget* parent, const QString& caption, const QString& fileName,
                             const QString& filter, QString* selectedFilter) {
+    seam().lastFileDialog = {caption, fileName, filter};
     if (seam().testing)
         return nextFile(selectedFilter);
     return QFileDialog::getSaveFileName(parent, caption, fileName, filter, selectedFilter);
@@ -158,6 +161,9 @@ bool TMessages::isTesting() {
 }
 QString TMessages::lastTitle() {
     return seam().lastTitle;
+}
+QStringList TMessages::lastFileDialog() {
+    return seam().lastFileDialog;
 }
 QStringList& TMessages::shown() {
     return seam().shown;

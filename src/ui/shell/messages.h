@@ -54,6 +54,8 @@ public:
     static QStringList& shown();
     // The title of the last message box shown (empty: the program's name).
     static QString lastTitle();
+    // The caption, proposed file name and filter of the last file dialog.
+    static QStringList lastFileDialog();
     // The default button of the last question asked.
     static QMessageBox::StandardButton lastDefaultButton();
 };
