@@ -1,0 +1,111 @@
+#include "print/contact_sheet.h"
+
+#include "print/pagewriter.h"
+
+namespace {
+// The client sheet's colours and proportions, so the two sheets look like one family.
+const QColor kAccent(0x1f, 0x3a, 0x5f);
+const QColor kText(0x1a, 0x1a, 0x1a);
+const QColor kMuted(0x5f, 0x66, 0x70);
+const QColor kRule(0xb4, 0xbb, 0xc6);
+
+constexpr double kSide = 0.75; // left and right margins
+constexpr double kTop = 0.6;
+constexpr double kBottom = 0.75; // leaves room for the page number
+constexpr double kLabelWidth = 1.3;
+
+// A section caption with a hair-line under it, kept on the page with the lines after it.
+void heading(TPageWriter& w, const QString& caption, double right) {
+    w.setFont(10, true);
+    w.ensureSpace(w.lineHeight() * 4);
+    if (w.y() > w.margins().top() + 0.01)
+        w.setY(w.y() + 0.16);
+    w.setColor(kAccent);
+    w.printAt(kSide, caption);
+    w.newLine();
+    w.setColor(kRule);
+    w.drawLine(kSide, w.y(), right, w.y(), 0.5);
+    w.setY(w.y() + 0.07);
+}
+
+void field(TPageWriter& w, const QString& label, const QString& value, double right) {
+    w.setFont(10, true);
+    w.setColor(kText);
+    w.ensureSpace(w.lineHeight());
+    w.printAt(kSide, label);
+    w.setBold(false);
+    w.wrapText(value, kSide + kLabelWidth, right);
+    w.setY(w.y() + 0.03);
+}
+} // namespace
+
+QString TContactSheet::name(const TContactSheetData& data) {
+    return (data.firstName.simplified() + u' ' + data.lastName.simplified()).trimmed();
+}
+
+QString TContactSheet::title(const TContactSheetData& data) {
+    const QString n = name(data);
+    return n.isEmpty() ? QStringLiteral("Contact") : QStringLiteral("Contact - %1").arg(n);
+}
+
+void TContactSheet::draw(TPageWriter& w, const TContactSheetData& data) {
+    const double right = w.pageWidth() - kSide;
+    const QString contact = name(data);
+    w.setMargins(QMarginsF(kSide, kTop, kSide, kBottom));
+    w.setPageNumbers(true);
+
+    // The practice's letterhead line: its name, and when the sheet was printed.
+    w.gotoXY(kSide, kTop);
+    w.setFont(12, true);
+    const double baseline = w.y() + w.ascent();
+    w.setColor(kAccent);
+    w.printAt(kSide, data.practiceName);
+    w.setFont(9);
+    w.setColor(kMuted);
+    w.setY(baseline - w.ascent());
+    w.printAt(right, QStringLiteral("Printed: %1").arg(data.printedOn), TPageWriter::Align::Right);
+    w.setY(baseline + 0.12);
+    w.setColor(kAccent);
+    w.drawLine(kSide, w.y(), right, w.y(), 1.5);
+
+    // The contact's name as the sheet's title.
+    w.setY(w.y() + 0.3);
+    w.setFont(14, true);
+    w.setColor(kText);
+    w.wrapText(contact, kSide, right);
+    w.setFont(9);
+    w.setColor(kMuted);
+    w.printAt(kSide, data.contactId > 0 ? QStringLiteral("Contact #%1").arg(data.contactId)
+                                        : QStringLiteral("Contact"));
+    w.newLine();
+
+    // Pages the notes continue on say whose sheet they belong to.
+    w.setPageHeader([&data, contact, right](TPageWriter& p) {
+        p.setFont(9);
+        p.setColor(kMuted);
+        p.printAt(kSide, QStringLiteral("%1 - contact (continued)").arg(contact));
+        p.printAt(right, data.practiceName, TPageWriter::Align::Right);
+        p.newLine();
+        p.setColor(kRule);
+        p.drawLine(kSide, p.y() + 0.02, right, p.y() + 0.02, 0.5);
+        p.setY(p.y() + 0.2);
+    });
+
+    heading(w, QStringLiteral("Details"), right);
+    field(w, QStringLiteral("First name(s):"), data.firstName, right);
+    field(w, QStringLiteral("Last name:"), data.lastName, right);
+    field(w, QStringLiteral("Address:"), data.address, right);
+    field(w, QStringLiteral("D.O.B:"), data.dob, right);
+
+    heading(w, QStringLiteral("Telephone and email"), right);
+    field(w, QStringLiteral("Work:"), data.work, right);
+    field(w, QStringLiteral("Home:"), data.home, right);
+    field(w, QStringLiteral("Mobile:"), data.mobile, right);
+    field(w, QStringLiteral("Fax:"), data.fax, right);
+    field(w, QStringLiteral("Email:"), data.email, right);
+
+    heading(w, QStringLiteral("Notes"), right);
+    w.setFont(10);
+    w.setColor(kText);
+    w.wrapText(data.notes, kSide, right);
+}
