@@ -61,11 +61,39 @@ private slots:
             "SELECT clientid, \"desc\", letter, hex(\"file\") FROM letters ORDER BY id";
         QCOMPARE(rows(a, docs), rows(b, docs));
         QVERIFY(rows(a, "SELECT count(*) FROM letters").first().toInt() >= 300);
-        // Every document belongs to a client, and every body is an RTF stream.
-        QCOMPARE(rows(a, "SELECT count(*) FROM letters WHERE clientid NOT IN (SELECT id FROM "
-                         "client) OR substr(\"file\", 1, 6) <> CAST('{\\rtf1' AS BLOB)")
+        // Every document belongs to a client or to the practice; every body written in the
+        // editor is an RTF stream, some with tables; attached files are PDFs and pictures.
+        QCOMPARE(rows(a, "SELECT count(*) FROM letters WHERE (clientid NOT IN (SELECT id FROM "
+                         "client) AND clientid <> 0) OR (source = 0 AND substr(\"file\", 1, 6) "
+                         "<> CAST('{\\rtf1' AS BLOB))")
                      .first(),
                  QStringLiteral("0"));
+        QVERIFY(rows(a, "SELECT 1 FROM letters WHERE source = 0 AND instr(\"file\", "
+                        "CAST('\\trowd' AS BLOB)) > 0")
+                    .size() > 20);
+        QVERIFY(rows(a, "SELECT 1 FROM letters WHERE source = 0 AND length(letter) > 800").size() >
+                100);
+        QVERIFY(rows(a, "SELECT 1 FROM letters WHERE source = 1 AND letter LIKE '%.pdf' AND "
+                        "substr(\"file\", 1, 5) = CAST('%PDF-' AS BLOB)")
+                    .size() > 20);
+        QVERIFY(rows(a, "SELECT 1 FROM letters WHERE source = 1 AND letter LIKE '%.png' AND "
+                        "substr(\"file\", 2, 3) = CAST('PNG' AS BLOB)")
+                    .size() > 20);
+        QVERIFY(rows(a, "SELECT 1 FROM letters WHERE clientid = 0 AND source = 0").size() >= 3);
+        QVERIFY(rows(a, "SELECT 1 FROM letters WHERE clientid = 0 AND source = 1").size() >= 2);
+        // Notes and contacts belong to the clients; dates of birth are whole days.
+        QCOMPARE(rows(a, "SELECT count(*) FROM notes WHERE clientid NOT IN (SELECT id FROM "
+                         "client)")
+                     .first(),
+                 QStringLiteral("0"));
+        QVERIFY(rows(a, "SELECT 1 FROM notes").size() > 200);
+        QVERIFY(
+            rows(a, "SELECT 1 FROM contacts WHERE client_id IN (SELECT id FROM client)").size() >
+            200);
+        QCOMPARE(rows(a, "SELECT count(*) FROM contacts WHERE DOB <> CAST(DOB AS INTEGER)").first(),
+                 QStringLiteral("0"));
+        QCOMPARE(rows(a, "SELECT * FROM contacts ORDER BY id"),
+                 rows(b, "SELECT * FROM contacts ORDER BY id"));
         QCOMPARE(rows(a, "SELECT value FROM settings").first(), QStringLiteral("1.3"));
     }
 

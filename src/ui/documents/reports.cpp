@@ -1,26 +1,50 @@
 #include "documents/reports.h"
 
-#include "documents/document_editor.h"
-#include "documents/letter.h"
-#include "shell/pendingnote.h"
+#include "documents/documentlist.h"
 
-#include <QLabel>
+#include <QComboBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TfmeReports::TfmeReports(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("fmeReports"));
-    setAccessibleName(QStringLiteral("General documents"));
+    setAccessibleName(tr("General documents"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PendingNote(this, QStringLiteral("General documents")));
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_list = new TDocumentList(TDocumentList::Kind::General, this);
+    layout->addWidget(m_list);
+    // Filled from the event loop, where a database error reaches the application's handler
+    // instead of escaping the main window's constructor.
+    QTimer::singleShot(0, this, [this] { LoadList(-1); });
 }
 
-void TfmeReports::Refresh() {}
-void TfmeReports::Newfromtemplate1Click() {
-    TfrmDocumentEditor editor(this);
-    editor.SetGeneral(true);
-    TLetter letter(DocumentOwner::General);
-    editor.SetLetterRecord(&letter);
-    editor.exec();
-    Refresh();
+void TfmeReports::LoadList(int type) {
+    m_list->LoadDocuments(type);
 }
-void TfmeReports::Linkexternalfile1Click() {}
+
+void TfmeReports::Refresh() {
+    LoadList(m_list->cmbDocType()->currentIndex() - 1);
+}
+
+void TfmeReports::SelectDocument(int id) {
+    m_list->SelectDocument(id);
+}
+
+void TfmeReports::btnNewReportClick() {
+    m_list->btnNewClick();
+}
+void TfmeReports::Newfromtemplate1Click() {
+    m_list->NewDocument();
+}
+void TfmeReports::Linkexternalfile1Click() {
+    m_list->NewAttachment();
+}
+void TfmeReports::btnEditReportClick() {
+    m_list->btnEditClick();
+}
+void TfmeReports::btnPrintReportClick() {
+    m_list->btnPrintClick();
+}
+void TfmeReports::btnDeleteReportClick() {
+    m_list->btnDeleteClick();
+}

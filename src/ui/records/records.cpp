@@ -1,12 +1,13 @@
 #include "records/records.h"
 
 #include "data/client.h"
-#include "documents/document_editor.h"
-#include "documents/letter.h"
+#include "documents/documentlist.h"
 #include "print/rptclient.h"
 #include "records/clientdetailspage.h"
 #include "records/clientlistmodel.h"
 #include "records/clientsearchpage.h"
+#include "records/contactspage.h"
+#include "records/notespage.h"
 #include "search/advanced_search.h"
 #include "shell/accessibletabs.h"
 #include "shell/boundcontrols.h"
@@ -14,6 +15,7 @@
 #include "shell/settings.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabBar>
@@ -41,9 +43,13 @@ TfmeRecords::TfmeRecords(QWidget* parent) : QWidget(parent), m_client(new TClien
     m_detailsPage = new TClientDetailsPage;
     m_pcRecords->addTab(m_searchPage, tr("Search"));
     m_pcRecords->addTab(m_detailsPage, tr("Client details"));
-    m_pcRecords->addTab(placeholderPage("tsContacts"), tr("Client contacts"));
-    m_pcRecords->addTab(placeholderPage("tsEvaluations"), tr("Client documents and files"));
-    m_pcRecords->addTab(placeholderPage("tsHstory"), tr("General client notes"));
+    m_contactsPage = new TContactsPage;
+    m_documentsPage = new TDocumentList(TDocumentList::Kind::Client);
+    m_documentsPage->SetClient(m_client);
+    m_notesPage = new TNotesPage;
+    m_pcRecords->addTab(m_contactsPage, tr("Client contacts"));
+    m_pcRecords->addTab(m_documentsPage, tr("Client documents and files"));
+    m_pcRecords->addTab(m_notesPage, tr("General client notes"));
     m_pcRecords->addTab(placeholderPage("tsAccount"), tr("Client accounts"));
     layout->addWidget(m_pcRecords);
 
@@ -223,7 +229,32 @@ void TfmeRecords::LoadClientList() {
 }
 
 void TfmeRecords::ReloadClientPages() {
-    // The contacts, documents, notes and account pages load the open client's rows here.
+    m_contactsPage->SetClientId(m_client->id);
+    m_notesPage->SetClientId(m_client->id);
+    // The notes viewer belongs to the client it showed a note of.
+    m_notesPage->memNoteViewer()->clear();
+    LoadContacts();
+    LoadDocuments(-1);
+    LoadNotes();
+}
+
+void TfmeRecords::LoadDocuments(int type) {
+    m_documentsPage->LoadDocuments(type);
+}
+void TfmeRecords::LoadNotes() {
+    m_notesPage->LoadNotes();
+}
+void TfmeRecords::LoadContacts() {
+    m_contactsPage->LoadContacts();
+}
+void TfmeRecords::SelectDocument(int id) {
+    m_documentsPage->SelectDocument(id);
+}
+void TfmeRecords::SelectNote(int id) {
+    m_notesPage->SelectNote(id);
+}
+void TfmeRecords::SelectContact(int id) {
+    m_contactsPage->SelectContact(id);
 }
 
 void TfmeRecords::OpenClient(int id) {
@@ -354,19 +385,51 @@ void TfmeRecords::btnRefreshClick() {
     LoadClientList();
 }
 
-// The client's contacts, documents, notes and account pages fill these in.
-void TfmeRecords::btnNewContactClick() {}
-void TfmeRecords::Newfromtemplate1Click() {
-    // A client document needs a stored client to belong to.
-    if (m_client->id <= 0)
-        return;
-    TfrmDocumentEditor editor(this);
-    editor.SetClient(m_client);
-    editor.SetGeneral(false);
-    TLetter letter(m_client->id);
-    editor.SetLetterRecord(&letter);
-    editor.exec();
+// The client's pages run their own commands; these are the main window's way to them.
+void TfmeRecords::btnNewContactClick() {
+    if (m_client->id > 0)
+        m_contactsPage->btnNewContactClick();
 }
-void TfmeRecords::Linkexternalfile1Click() {}
-void TfmeRecords::btnNewNotesClick() {}
+void TfmeRecords::btnEditContactClick() {
+    m_contactsPage->btnEditContactClick();
+}
+void TfmeRecords::btnPrintContactClick() {
+    m_contactsPage->btnPrintContactClick();
+}
+void TfmeRecords::btnDeleteContactClick() {
+    m_contactsPage->btnDeleteContactClick();
+}
+void TfmeRecords::btnNewLetterClick() {
+    m_documentsPage->btnNewClick();
+}
+void TfmeRecords::Newfromtemplate1Click() {
+    if (m_client->id > 0)
+        m_documentsPage->NewDocument();
+}
+void TfmeRecords::Linkexternalfile1Click() {
+    if (m_client->id > 0)
+        m_documentsPage->NewAttachment();
+}
+void TfmeRecords::btnEditLetterClick() {
+    m_documentsPage->btnEditClick();
+}
+void TfmeRecords::btnPrintLetterClick() {
+    m_documentsPage->btnPrintClick();
+}
+void TfmeRecords::btnDeleteLetterClick() {
+    m_documentsPage->btnDeleteClick();
+}
+void TfmeRecords::btnNewNotesClick() {
+    if (m_client->id > 0)
+        m_notesPage->btnNewNotesClick();
+}
+void TfmeRecords::btnEditNotesClick() {
+    m_notesPage->btnEditNotesClick();
+}
+void TfmeRecords::btnPrintNotesClick() {
+    m_notesPage->btnPrintNotesClick();
+}
+void TfmeRecords::btnDeleteNotesClick() {
+    m_notesPage->btnDeleteNotesClick();
+}
 void TfmeRecords::btnNewAccountClick() {}

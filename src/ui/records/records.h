@@ -12,6 +12,9 @@ class QShortcut;
 class TClient;
 class TClientDetailsPage;
 class TClientSearchPage;
+class TContactsPage;
+class TDocumentList;
+class TNotesPage;
 class TfrmAdvancedSearch;
 
 // The client records view: the client list with quick search, the client details page and
@@ -32,6 +35,19 @@ public:
     const TClientFilter& SearchFilter() const { return m_searchFilter; }
     TfrmAdvancedSearch* AdvancedSearch(); // the dialog, created on first use and kept
 
+    TDocumentList* Documents() const { return m_documentsPage; }
+    TNotesPage* Notes() const { return m_notesPage; }
+    TContactsPage* Contacts() const { return m_contactsPage; }
+
+    // The open client's documents of one type (-1 = every type), notes and contacts.
+    void LoadDocuments(int type);
+    void LoadNotes();
+    void LoadContacts();
+    // Select a row of the client's lists by id (the search's hits); nothing when not listed.
+    void SelectDocument(int id);
+    void SelectNote(int id);
+    void SelectContact(int id);
+
     void OpenClient(int id);
     void ShowBlankClient();
     void RefreshAfterSettings();
@@ -50,6 +66,17 @@ public slots:
     void Linkexternalfile1Click();
     void btnNewNotesClick();
     void btnNewAccountClick();
+
+    void btnNewLetterClick();
+    void btnEditLetterClick();
+    void btnPrintLetterClick();
+    void btnDeleteLetterClick();
+    void btnEditNotesClick();
+    void btnPrintNotesClick();
+    void btnDeleteNotesClick();
+    void btnEditContactClick();
+    void btnPrintContactClick();
+    void btnDeleteContactClick();
 
     void btnGoClick();
     void btnAdvSearchClick();
@@ -79,6 +106,9 @@ private:
     QTabWidget* m_pcRecords = nullptr;
     TClientSearchPage* m_searchPage = nullptr;
     TClientDetailsPage* m_detailsPage = nullptr;
+    TContactsPage* m_contactsPage = nullptr;
+    TDocumentList* m_documentsPage = nullptr;
+    TNotesPage* m_notesPage = nullptr;
     TfrmAdvancedSearch* m_advancedSearch = nullptr;
     TClient* m_client = nullptr;
     TClientFilter m_searchFilter; // empty: every client

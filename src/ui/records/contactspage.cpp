@@ -1,0 +1,140 @@
+#include "records/contactspage.h"
+
+#include "data/dayserial.h"
+#include "records/contact.h"
+#include "records/contact_editor.h"
+#include "shell/buttons.h"
+#include "shell/messages.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+enum Column {
+    ColId,
+    ColFirstName,
+    ColLastName,
+    ColAddress,
+    ColDOB,
+    ColWork,
+    ColHome,
+    ColMobile,
+    ColEmail,
+    ColFax
+};
+
+// The ten values of the editor into the contact.
+void copyFromEditor(const TfrmContactEditor& editor, TContact& contact) {
+    contact.SetFirstname(editor.GetFirstName());
+    contact.SetLastname(editor.GetLastName());
+    contact.SetAddress(editor.GetAddress());
+    contact.SetDOB(editor.GetDOB());
+    contact.SetWork(editor.GetWork());
+    contact.SetHome(editor.GetHome());
+    contact.SetMobile(editor.GetMobile());
+    contact.SetFax(editor.GetFax());
+    contact.SetEmail(editor.GetEmail());
+    contact.SetNotes(editor.GetNotes());
+}
+} // namespace
+
+TContactsPage::TContactsPage(QWidget* parent)
+    : TRecordListPage("lvContacts", tr("Contacts"),
+                      {tr("First name(s)"), tr("Last name"), tr("Address"), tr("D.O.B"), tr("Work"),
+                       tr("Home"), tr("Mobile"), tr("Email"), tr("Fax")},
+                      parent) {
+    setObjectName(QStringLiteral("tsContacts"));
+    auto* page = new QVBoxLayout(this);
+
+    auto* bar = new QHBoxLayout;
+    m_btnNew = MakeButton(this, "btnNewContact", tr("New"));
+    m_btnEdit = MakeButton(this, "btnEditContact", tr("Edit"));
+    m_btnPrint = MakeButton(this, "btnPrintContact", tr("Print"));
+    m_btnDelete = MakeButton(this, "btnDeleteContact", tr("Delete"));
+    bar->addStretch(1);
+    for (QPushButton* button : {m_btnNew, m_btnEdit, m_btnPrint, m_btnDelete})
+        bar->addWidget(button);
+    page->addLayout(bar);
+
+    QHeaderView* header = List()->horizontalHeader();
+    for (const int column : {ColFirstName, ColLastName, ColAddress, ColDOB})
+        header->setSectionResizeMode(column, QHeaderView::Stretch);
+    for (const int column : {ColWork, ColHome, ColMobile, ColFax})
+        header->resizeSection(column, 100);
+    header->resizeSection(ColEmail, 160);
+    page->addWidget(List(), 1);
+
+    connect(m_btnNew, &QPushButton::clicked, this, &TContactsPage::btnNewContactClick);
+    connect(m_btnEdit, &QPushButton::clicked, this, &TContactsPage::btnEditContactClick);
+    connect(m_btnPrint, &QPushButton::clicked, this, &TContactsPage::btnPrintContactClick);
+    connect(m_btnDelete, &QPushButton::clicked, this, &TContactsPage::btnDeleteContactClick);
+    connect(this, &TRecordListPage::activated, this, &TContactsPage::btnEditContactClick);
+}
+
+void TContactsPage::LoadContacts() {
+    QList<TListRow> rows;
+    const QList<TContact> contacts = TContact::List(m_clientId);
+    rows.reserve(contacts.size());
+    for (const TContact& c : contacts) {
+        rows.append({c.id,
+                     {c.Firstname, c.Lastname, c.Address, DaySerial::formatDateOrDateTime(c.DOB),
+                      c.Work, c.Home, c.Mobile, c.Email, c.Fax},
+                     {}});
+    }
+    SetRows(std::move(rows));
+}
+
+void TContactsPage::btnNewContactClick() {
+    TfrmContactEditor editor(this);
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    TContact contact(m_clientId);
+    copyFromEditor(editor, contact);
+    const int id = contact.Add();
+    LoadContacts();
+    SelectId(id);
+}
+
+void TContactsPage::btnEditContactClick() {
+    const int id = RequireSelection();
+    if (id <= 0)
+        return;
+    TfrmContactEditor editor(this);
+    TContact contact;
+    contact.Load(id);
+    editor.SetContact(contact);
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    copyFromEditor(editor, contact);
+    // A contact deleted meanwhile is stored again for the client whose list it was in.
+    if (contact.client_id == 0)
+        contact.client_id = m_clientId;
+    contact.Update();
+    LoadContacts();
+    SelectId(contact.id);
+}
+
+void TContactsPage::btnPrintContactClick() {
+    const int id = RequireSelection();
+    if (id <= 0)
+        return;
+    TfrmContactEditor editor(this);
+    TContact contact(m_clientId);
+    contact.Load(id);
+    editor.SetContact(contact);
+    editor.Print();
+}
+
+void TContactsPage::btnDeleteContactClick() {
+    const int id = RequireSelection();
+    if (id <= 0)
+        return;
+    if (TMessages::confirm(this, tr("Are you sure you want to delete this contact?"), false,
+                           QMessageBox::No) != QMessageBox::Yes)
+        return;
+    TContact::Delete(id);
+    RemoveId(id);
+}
