@@ -2,6 +2,8 @@
 
 #include "data/query.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -116,6 +118,186 @@ private:
     QRandomGenerator m_rng;
 };
 
+const QStringList LetterParagraphs = {
+    QStringLiteral("Thank you for meeting with us last week. As agreed, this letter sets out the "
+                   "scope of the work, the people who will carry it out and the basis of our "
+                   "fees, so that we both have a clear record of what was decided."),
+    QStringLiteral("We will review the documents you sent us and prepare a short written summary "
+                   "of the points that need your attention. Where something is unclear we will "
+                   "telephone you rather than guess, and we will note each call on your file."),
+    QStringLiteral("Our fees are charged by the hour at the rates shown below, and we will tell "
+                   "you before the total is likely to exceed the estimate. Invoices are sent at "
+                   "the end of each month and are payable within thirty days."),
+    QStringLiteral("Please let us have copies of the last two years' statements, any "
+                   "correspondence with the other party and a list of the dates that matter to "
+                   "you. Originals are not needed; clear scans or photocopies are fine."),
+    QStringLiteral("Everything you tell us is kept confidential and stored securely. We keep your "
+                   "file for seven years after the work is finished, after which it is destroyed "
+                   "unless you ask us to return it to you."),
+    QStringLiteral("If you are unhappy with any part of our service, please tell us straight away "
+                   "so that we can put it right. Most concerns are resolved quickly by a "
+                   "conversation, and we welcome your comments."),
+    QStringLiteral("The next step is a second meeting at which we will go through the summary "
+                   "together and agree a timetable for the remaining work. Our office will "
+                   "contact you to arrange a time that suits you."),
+    QStringLiteral("We have now completed the first stage. The enclosed report explains what we "
+                   "found, what we recommend and the options open to you, with the likely cost "
+                   "and timescale of each.")};
+const QStringList NoteTitles = {QStringLiteral("Phone call"), QStringLiteral("Meeting"),
+                                QStringLiteral("Reminder"),   QStringLiteral("E-mail received"),
+                                QStringLiteral("Site visit"), QStringLiteral("Call back")};
+const QStringList ContactRoles = {QStringLiteral("Spouse"),    QStringLiteral("Accountant"),
+                                  QStringLiteral("Solicitor"), QStringLiteral("Son"),
+                                  QStringLiteral("Daughter"),  QStringLiteral("Assistant"),
+                                  QStringLiteral("GP"),        QStringLiteral("Office manager")};
+const QStringList GeneralTitles = {QStringLiteral("Practice policy on data protection"),
+                                   QStringLiteral("Fee schedule"),
+                                   QStringLiteral("Annual report to partners"),
+                                   QStringLiteral("Office procedures"),
+                                   QStringLiteral("Complaints procedure"),
+                                   QStringLiteral("Staff handbook")};
+
+// RTF text of a plain string: non-ASCII as \uN? so any reader gets it.
+QByteArray rtfText(const QString& text) {
+    QByteArray out;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\\' || u == u'{' || u == u'}')
+            out += '\\', out += char(u);
+        else if (u == u'\n')
+            out += "\\line ";
+        else if (u == u'\r')
+            continue;
+        else if (u < 128)
+            out += char(u);
+        else
+            out += "\\u" + QByteArray::number(qint16(u)) + '?';
+    }
+    return out;
+}
+
+// A letter of a page or two, as the editor stores it (RTF) and as search reads it (text).
+struct SampleLetter {
+    QString text;
+    QByteArray rtf;
+};
+
+SampleLetter makeLetter(Generator& g, const QString& to, const QString& address, bool table) {
+    SampleLetter out;
+    QStringList text;
+    QByteArray& rtf = out.rtf;
+    rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman "
+          "Times New Roman;}}{\\colortbl;\\red0\\green0\\blue0;\\red31\\green73\\blue125;}"
+          "\\paperw11906\\paperh16838\\margl1440\\margr1440\\margt1440\\margb1440\n";
+    const auto para = [&](const QString& s, const QByteArray& format = QByteArray()) {
+        rtf += "\\pard\\plain\\sa160\\f0\\fs22 " + format + rtfText(s) + "\\par\n";
+        text << s;
+    };
+    para(QStringLiteral("Riverside Practice, 12 Mill Road, York YO1 7HH"), "\\qr\\cf2\\b ");
+    para(address.isEmpty() ? to : to + QStringLiteral("\n") + address);
+    para(QStringLiteral("Dear ") + to + QLatin1Char(','));
+    const int paragraphs = 3 + g.below(4);
+    for (int i = 0; i < paragraphs; ++i) {
+        para(g.pick(LetterParagraphs));
+        if (table && i == 1) {
+            text << QStringLiteral("Item\tHours\tAmount");
+            rtf += "\\pard\\plain\\sa60\\f0\\fs20\n";
+            const auto row = [&](const QStringList& cells, bool bold) {
+                rtf += "\\trowd\\trgaph108\\trleft0";
+                for (int x : {5000, 6800, 9000}) {
+                    rtf += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs"
+                           "\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\cellx" +
+                           QByteArray::number(x);
+                }
+                rtf += "\n";
+                for (const QString& cell : cells) {
+                    rtf += QByteArray("\\pard\\plain\\intbl\\f0\\fs20 ") + (bold ? "\\b " : "") +
+                           rtfText(cell) + (bold ? "\\b0" : "") + "\\cell\n";
+                }
+                rtf += "\\row\n";
+            };
+            row({QStringLiteral("Item"), QStringLiteral("Hours"), QStringLiteral("Amount")}, true);
+            int total = 0;
+            for (int r = 0, n = 2 + g.below(4); r < n; ++r) {
+                const int hours = 1 + g.below(12);
+                total += hours * 85;
+                const QStringList cells{g.pick(LetterTitles), QString::number(hours),
+                                        QStringLiteral("%1.00").arg(hours * 85)};
+                row(cells, false);
+                text << cells.join(QLatin1Char('\t'));
+            }
+            row({QStringLiteral("Total"), QString(), QStringLiteral("%1.00").arg(total)}, true);
+        }
+    }
+    para(QStringLiteral("Yours sincerely"));
+    para(QStringLiteral("Riverside Practice"), "\\i ");
+    rtf += "}";
+    out.text = text.join(QStringLiteral("\r\n"));
+    return out;
+}
+
+// A one-page PDF file with a few lines of text, as a scanner or another program writes one.
+QByteArray makePdf(const QStringList& lines) {
+    QByteArray content = "BT /F1 14 Tf 72 770 Td 18 TL\n";
+    for (const QString& line : lines) {
+        QByteArray escaped;
+        for (const char c : line.toLatin1()) {
+            if (c == '(' || c == ')' || c == '\\')
+                escaped += '\\';
+            escaped += c;
+        }
+        content += "(" + escaped + ") Tj T*\n";
+    }
+    content += "ET\n";
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
+            "endstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+// A small PNG picture (a "photo" of coloured blocks), drawn without fonts.
+QByteArray makePicture(Generator& g) {
+    QImage image(320, 200, QImage::Format_RGB32);
+    const QRgb sky = qRgb(120 + g.below(80), 160 + g.below(60), 220);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = y < 120 ? sky : qRgb(60 + y / 4, 120 + g.below(8), 50);
+    }
+    // Three buildings on the horizon.
+    for (int b = 0; b < 3; ++b) {
+        const int left = 20 + b * 100 + g.below(20);
+        const int top = 50 + g.below(40);
+        const QRgb wall = qRgb(150 + g.below(100), 90 + g.below(80), 60 + g.below(60));
+        for (int y = top; y < 150; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = left; x < left + 60; ++x)
+                line[x] = wall;
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 QString asciiSlug(const QString& s) {
     QString out;
     for (const QChar c : s.normalized(QString::NormalizationForm_D)) {
@@ -125,25 +307,6 @@ QString asciiSlug(const QString& s) {
     return out.isEmpty() ? QStringLiteral("client") : out;
 }
 
-// RTF escapes for the plain text of a sample body: non-ASCII as \uN? so any reader gets it.
-QByteArray rtfBody(const QString& text) {
-    QByteArray out("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ");
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'\\' || u == u'{' || u == u'}')
-            out += '\\', out += char(u);
-        else if (u == u'\n')
-            out += "\\par ";
-        else if (u == u'\r')
-            continue;
-        else if (u < 128)
-            out += char(u);
-        else
-            out += "\\u" + QByteArray::number(qint16(u)) + '?';
-    }
-    out += "\\par}";
-    return out;
-}
 } // namespace
 
 void AddSampleData(const SampleOptions& options) {
@@ -155,9 +318,24 @@ void AddSampleData(const SampleOptions& options) {
         "memNotes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     TQuery letter(QStringLiteral(
         "INSERT INTO letters (clientid, \"desc\", \"type\", category, \"date\", source, letter, "
-        "\"file\") VALUES (?, ?, ?, ?, ?, 0, ?, ?)"));
+        "\"file\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     TQuery note(QStringLiteral(
         "INSERT INTO notes (clientid, \"desc\", \"date\", notes) VALUES (?, ?, ?, ?)"));
+    TQuery contactRow(QStringLiteral(
+        "INSERT INTO contacts (client_id, Firstname, Lastname, Address, DOB, Work, Home, Mobile, "
+        "Fax, Email, Notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const auto addLetter = [&](qint64 owner, const QString& desc, int type, double date, int source,
+                               const QString& text, const QByteArray& file) {
+        letter.bind(owner)
+            .bind(desc)
+            .bind(type)
+            .bind(Categories.at(type))
+            .bind(date)
+            .bind(source)
+            .bind(text)
+            .bind(file)
+            .exec();
+    };
     const QString empty = QStringLiteral("");
 
     for (int i = 0; i < options.clients; ++i) {
@@ -186,22 +364,62 @@ void AddSampleData(const SampleOptions& options) {
         if (!options.documents)
             continue;
         const qint64 id = client.lastInsertId().toLongLong();
+        const QString address = g.address();
         for (int d = 0, n = 1 + g.below(4); d < n; ++d) {
             const int type = g.below(6);
-            const QString text = QStringLiteral("Dear ") + contact + QStringLiteral(",\r\n\r\n") +
-                                 g.sentences(2 + g.below(3)) +
-                                 QStringLiteral("\r\n\r\nYours sincerely");
-            letter.bind(id)
-                .bind(g.pick(LetterTitles))
-                .bind(type)
-                .bind(Categories.at(type))
+            const SampleLetter body = makeLetter(g, contact, address, g.chance(30));
+            addLetter(id, g.pick(LetterTitles), type, g.date(), 0, body.text, body.rtf);
+        }
+        if (g.chance(30)) {
+            addLetter(id, QStringLiteral("Signed engagement letter"), 1, g.date(), 1,
+                      QStringLiteral("engagement-signed.pdf"),
+                      makePdf({QStringLiteral("Engagement letter"), name,
+                               QStringLiteral("Signed and returned")}));
+        }
+        if (g.chance(20)) {
+            addLetter(id, QStringLiteral("Site photograph"), 5, g.date(), 1,
+                      QStringLiteral("site-photo.png"), makePicture(g));
+        }
+        for (int k = 0, n = g.below(4); k < n; ++k) {
+            note.bind(id)
+                .bind(g.pick(NoteTitles))
                 .bind(g.date())
-                .bind(text)
-                .bind(rtfBody(text))
+                .bind(g.sentences(1 + g.below(4)))
                 .exec();
         }
-        for (int k = 0, n = g.below(4); k < n; ++k)
-            note.bind(id).bind(QStringLiteral("Call")).bind(g.date()).bind(g.sentences(2)).exec();
+        for (int k = 0, n = g.below(4); k < n; ++k) {
+            const QString first = g.pick(FirstNames);
+            const QString last = g.pick(LastNames);
+            const QString mail = asciiSlug(first) + QLatin1Char('.') + asciiSlug(last) +
+                                 QStringLiteral("@example.net");
+            contactRow.bind(id)
+                .bind(first)
+                .bind(last)
+                .bind(g.chance(60) ? g.address() : empty)
+                .bind(g.chance(85) ? double(14611 + g.below(25000)) : 0.0) // 1940 to 2008
+                .bind(g.chance(70) ? g.phone() : empty)
+                .bind(g.chance(50) ? g.phone() : empty)
+                .bind(g.chance(80) ? g.phone() : empty)
+                .bind(g.chance(10) ? g.phone() : empty)
+                .bind(g.chance(75) ? mail : empty)
+                .bind(g.chance(40) ? g.pick(ContactRoles) : empty)
+                .exec();
+        }
+    }
+    // The practice's own papers, tied to no client.
+    if (options.documents) {
+        for (int d = 0, n = 3 + options.clients / 25; d < n; ++d) {
+            const int type = g.below(6);
+            const SampleLetter body =
+                makeLetter(g, QStringLiteral("Colleagues"), QString(), g.chance(40));
+            addLetter(0, g.pick(GeneralTitles), type, g.date(), 0, body.text, body.rtf);
+        }
+        addLetter(0, QStringLiteral("Insurance certificate"), 4, g.date(), 1,
+                  QStringLiteral("insurance-certificate.pdf"),
+                  makePdf({QStringLiteral("Professional indemnity insurance"),
+                           QStringLiteral("Certificate of cover")}));
+        addLetter(0, QStringLiteral("Office front"), 5, g.date(), 1,
+                  QStringLiteral("office-front.png"), makePicture(g));
     }
     transaction.commit();
 }

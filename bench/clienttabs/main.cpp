@@ -1,0 +1,163 @@
+// Opening a client with a long history: 2,000 documents (letter-length bodies), 2,000 notes
+// and 500 contacts, all three pages filled and drawn, beside the sqlite3 shell running the
+// three SELECTs of those pages on the same file (the floor no program on that file can beat).
+//
+//   bench_clienttabs [--documents N] [--notes N] [--contacts N] [--runs N]
+
+#include "../common/timing.h"
+#include "data/client.h"
+#include "data/db_update.h"
+#include "data/dbcontainer.h"
+#include "data/query.h"
+#include "platform/apppaths.h"
+#include "records/records.h"
+#include "shell/settings.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+double sqliteFloor(const QString& file, const QString& sql, int runs) {
+    QString script = QStringLiteral(".output /dev/null\n") + sql + QStringLiteral(";\n.timer on\n");
+    for (int i = 0; i < runs; ++i)
+        script += sql + QStringLiteral(";\n");
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file});
+    p.write(script.toUtf8());
+    p.closeWriteChannel();
+    if (!p.waitForFinished(600000))
+        return -1;
+    static const QRegularExpression re(QStringLiteral("Run Time: real ([0-9.]+)"));
+    std::vector<double> ms;
+    const QString out = QString::fromUtf8(p.readAll());
+    for (auto it = re.globalMatch(out); it.hasNext();)
+        ms.push_back(it.next().captured(1).toDouble() * 1000);
+    if (ms.empty())
+        return -1;
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+void fill(int client, int documents, int notes, int contacts) {
+    TTransaction t;
+    const QString paragraph = QStringLiteral(
+        "Thank you for meeting with us last week. As agreed, this letter sets out the scope of "
+        "the work, the people who will carry it out and the basis of our fees. ");
+    QByteArray body = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 ";
+    for (int i = 0; i < 16; ++i)
+        body += paragraph.toUtf8() + "\\par\n";
+    body += "}";
+    TQuery doc(
+        QStringLiteral("INSERT INTO letters (clientid, \"desc\", \"type\", category, "
+                       "\"date\", source, letter, \"file\") VALUES (?, ?, ?, ?, ?, 0, ?, ?)"));
+    for (int i = 0; i < documents; ++i) {
+        doc.bind(client)
+            .bind(QStringLiteral("Letter %1").arg(i))
+            .bind(i % 6)
+            .bind(QStringLiteral("Correspondence"))
+            .bind(42000.0 + i * 0.37)
+            .bind(paragraph.repeated(16))
+            .bind(body)
+            .exec();
+    }
+    TQuery note(QStringLiteral(
+        "INSERT INTO notes (clientid, \"desc\", \"date\", notes) VALUES (?, ?, ?, ?)"));
+    for (int i = 0; i < notes; ++i)
+        note.bind(client)
+            .bind(QStringLiteral("Call %1").arg(i))
+            .bind(42000.0 + i)
+            .bind(paragraph.repeated(3))
+            .exec();
+    TQuery contact(QStringLiteral("INSERT INTO contacts (client_id, Firstname, Lastname, Address, "
+                                  "DOB, Work, Email) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = 0; i < contacts; ++i)
+        contact.bind(client)
+            .bind(QStringLiteral("Anne"))
+            .bind(QStringLiteral("Person %1").arg((i * 7919) % contacts))
+            .bind(QStringLiteral("1 High Street\r\nYork"))
+            .bind(20000.0 + i)
+            .bind(QStringLiteral("01904 000000"))
+            .bind(QStringLiteral("anne@example.com"))
+            .exec();
+    t.commit();
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption docsOpt(QStringLiteral("documents"), QStringLiteral("documents"),
+                                     QStringLiteral("N"), QStringLiteral("2000"));
+    const QCommandLineOption notesOpt(QStringLiteral("notes"), QStringLiteral("notes"),
+                                      QStringLiteral("N"), QStringLiteral("2000"));
+    const QCommandLineOption contactsOpt(QStringLiteral("contacts"), QStringLiteral("contacts"),
+                                         QStringLiteral("N"), QStringLiteral("500"));
+    const QCommandLineOption runsOpt(QStringLiteral("runs"), QStringLiteral("runs"),
+                                     QStringLiteral("N"), QStringLiteral("9"));
+    parser.addOptions({docsOpt, notesOpt, contactsOpt, runsOpt});
+    parser.process(app);
+
+    QTemporaryDir temp;
+    const QString dbFile = QDir(temp.path()).filePath(QStringLiteral("Quillon.qdb"));
+    TAppPaths::setInstalledDir(QCoreApplication::applicationDirPath() +
+                               QStringLiteral("/../share/quillon"));
+    TAppPaths::init(temp.path());
+    TAppSettings settings(QStringLiteral("£"));
+    TAppSettings::setInstance(&settings);
+    TdmAccess db(dbFile);
+    db.Open();
+    Tdb_update().Upgrade();
+    TQuery add(QStringLiteral("INSERT INTO client (ledtCompanyName) VALUES ('Long history Ltd')"));
+    add.exec();
+    const int client = add.lastInsertId().toInt();
+    TQuery(QStringLiteral("INSERT INTO client (ledtCompanyName) VALUES ('Small Ltd')")).exec();
+    fill(client, parser.value(docsOpt).toInt(), parser.value(notesOpt).toInt(),
+         parser.value(contactsOpt).toInt());
+
+    TfmeRecords view;
+    view.resize(1200, 800);
+    view.show();
+    QCoreApplication::processEvents();
+    const int runs = parser.value(runsOpt).toInt();
+    // Each run opens the small client first, so the long one is loaded afresh, and draws
+    // every page the way the screen would.
+    const Timing open = timeRuns(
+        runs,
+        [&] {
+            view.OpenClient(client);
+            for (int page :
+                 {TfmeRecords::ContactsPage, TfmeRecords::DocumentsPage, TfmeRecords::NotesPage}) {
+                view.pcRecords()->setCurrentIndex(page);
+                view.pcRecords()->currentWidget()->grab();
+            }
+            view.OpenClient(client + 1);
+        },
+        1e3);
+    db.Close();
+
+    const QString id = QString::number(client);
+    // Each statement timed on its own by the shell; the floor is their sum.
+    double floor = 0;
+    for (const QString& sql :
+         {QStringLiteral("SELECT id, \"desc\", \"type\", category, \"date\", source FROM "
+                         "letters WHERE clientid = ") +
+              id,
+          QStringLiteral("SELECT id, \"desc\", \"date\", notes FROM notes WHERE clientid = ") + id,
+          QStringLiteral("SELECT * FROM contacts WHERE client_id = ") + id +
+              QStringLiteral(" ORDER BY Lastname")})
+        floor += sqliteFloor(dbFile, sql, runs);
+    std::printf("open client, 3 pages filled and drawn: best %.1f ms, median %.1f ms   "
+                "sqlite3 shell, the 3 SELECTs: %.1f ms   goal < 100 ms   %s\n",
+                open.best, open.median, floor, open.median < 100 ? "met" : "NOT MET");
+    return 0;
+}
