@@ -32,21 +32,56 @@ double fromDate(const QDate& d) {
     return double(d.toJulianDay() - baseJulianDay());
 }
 
-QDateTime toDateTime(double serial) {
+namespace {
+// The day and the time of day of a serial, without going through the local time zone (a
+// stored time is wall-clock time and has no zone). False for a value outside the range.
+bool split(double serial, QDate& date, QTime& time) {
     if (!std::isfinite(serial) || std::fabs(serial) > kMaxSerial)
-        return QDateTime();
+        return false;
     double whole = std::trunc(serial);
     qint64 ms = std::llround(std::fabs(serial - whole) * kMsPerDay);
     if (ms >= kMsPerDay) { // rounding reached the next midnight, which is a day later
         ms -= kMsPerDay;
         whole += 1;
     }
-    const QDate date = QDate::fromJulianDay(baseJulianDay() + qint64(whole));
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)));
+    date = QDate::fromJulianDay(baseJulianDay() + qint64(whole));
+    time = QTime::fromMSecsSinceStartOfDay(int(ms));
+    return date.isValid();
+}
+
+// The locale's short date and long time formats, the time without the zone Qt's long form
+// appends. Worked out once per locale: lists format thousands of dates in a row.
+struct Formats {
+    QString localeName;
+    QString date;
+    QString time;
+};
+
+const Formats& formatsFor(const QLocale& locale) {
+    thread_local Formats cached;
+    if (cached.date.isEmpty() || cached.localeName != locale.name()) {
+        cached.localeName = locale.name();
+        cached.date = locale.dateFormat(QLocale::ShortFormat);
+        QString time = locale.timeFormat(QLocale::LongFormat);
+        time.remove(QRegularExpression(QStringLiteral("\\s*\\(?t+\\)?")));
+        cached.time = time.trimmed();
+    }
+    return cached;
+}
+} // namespace
+
+QDateTime toDateTime(double serial) {
+    QDate date;
+    QTime time;
+    if (!split(serial, date, time))
+        return QDateTime();
+    return QDateTime(date, time);
 }
 
 QDate toDate(double serial) {
-    return toDateTime(serial).date();
+    QDate date;
+    QTime time;
+    return split(serial, date, time) ? date : QDate();
 }
 
 QString formatAmount(double value) {
@@ -63,27 +98,29 @@ QString formatDate(double serial) {
     if (!d.isValid())
         return QString();
     const QLocale locale = QLocale::system();
-    return locale.toString(d, locale.dateFormat(QLocale::ShortFormat));
+    return locale.toString(d, formatsFor(locale).date);
 }
 
 QString formatDateTime(double serial) {
-    const QDateTime dt = toDateTime(serial);
-    if (!dt.isValid())
+    QDate date;
+    QTime time;
+    if (!split(serial, date, time))
         return QString();
     const QLocale locale = QLocale::system();
-    // The long time form with seconds, but without the time zone Qt's long form appends: a
-    // stored time is local and has no zone.
-    QString time = locale.timeFormat(QLocale::LongFormat);
-    time.remove(QRegularExpression(QStringLiteral("\\s*\\(?t+\\)?")));
-    return locale.toString(dt.date(), locale.dateFormat(QLocale::ShortFormat)) + u' ' +
-           locale.toString(dt.time(), time.trimmed());
+    const Formats& f = formatsFor(locale);
+    return locale.toString(date, f.date) + u' ' + locale.toString(time, f.time);
 }
 
 QString formatDateOrDateTime(double serial) {
-    const QDateTime dt = toDateTime(serial);
-    if (dt.isValid() && dt.time() == QTime(0, 0))
-        return formatDate(serial);
-    return formatDateTime(serial);
+    QDate date;
+    QTime time;
+    if (!split(serial, date, time))
+        return QString();
+    const QLocale locale = QLocale::system();
+    const Formats& f = formatsFor(locale);
+    if (time == QTime(0, 0))
+        return locale.toString(date, f.date);
+    return locale.toString(date, f.date) + u' ' + locale.toString(time, f.time);
 }
 
 } // namespace DaySerial
