@@ -84,6 +84,13 @@ class TestRecordSheets : public QObject {
     Q_OBJECT
 
 private slots:
+    // QUILLON_KEEP_PDF=1 keeps the printouts to look at.
+    void initTestCase() {
+        if (qEnvironmentVariableIsSet("QUILLON_KEEP_PDF")) {
+            m_dir.setAutoRemove(false);
+            qInfo("printouts kept in %s", qPrintable(m_dir.path()));
+        }
+    }
     void noteLayout_data();
     void noteLayout();
     void longNoteContinuesAtTheTop_data();

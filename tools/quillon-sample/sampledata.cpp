@@ -111,8 +111,8 @@ public:
             out << pick(Sentences);
         return out.join(QStringLiteral("\r\n"));
     }
-    // Serial days between 2015 and 2025, with a time of day.
-    double date() { return 42005 + below(3650) + below(96) / 96.0; }
+    // Serial days between 2015 and 2025, at a quarter hour of the working day (08:30-17:45).
+    double date() { return 42005 + below(3650) + (34 + below(38)) / 96.0; }
 
 private:
     QRandomGenerator m_rng;
@@ -396,7 +396,7 @@ void AddSampleData(const SampleOptions& options) {
                 .bind(first)
                 .bind(last)
                 .bind(g.chance(60) ? g.address() : empty)
-                .bind(g.chance(85) ? double(14611 + g.below(25000)) : 0.0) // 1940 to 2008
+                .bind(double(14611 + g.below(25000))) // born 1940 to 2008
                 .bind(g.chance(70) ? g.phone() : empty)
                 .bind(g.chance(50) ? g.phone() : empty)
                 .bind(g.chance(80) ? g.phone() : empty)
@@ -412,7 +412,11 @@ void AddSampleData(const SampleOptions& options) {
             const int type = g.below(6);
             const SampleLetter body =
                 makeLetter(g, QStringLiteral("Colleagues"), QString(), g.chance(40));
-            addLetter(0, g.pick(GeneralTitles), type, g.date(), 0, body.text, body.rtf);
+            // Each title once before any comes round again, with its year when it does.
+            QString title = GeneralTitles.at(d % GeneralTitles.size());
+            if (d >= GeneralTitles.size())
+                title += QStringLiteral(" (%1)").arg(2016 + d / GeneralTitles.size());
+            addLetter(0, title, type, g.date(), 0, body.text, body.rtf);
         }
         addLetter(0, QStringLiteral("Insurance certificate"), 4, g.date(), 1,
                   QStringLiteral("insurance-certificate.pdf"),

@@ -1,13 +1,20 @@
-// quillon-screenshot --data-dir DIR [--client ID [--edit]] [--document ID] OUT.png
+// quillon-screenshot --data-dir DIR [--client ID [--edit] [--page NAME]] [--general]
+//                    [--document ID] [--dialog note|contact|attach] OUT.png
 // Opens the data folder as the program does and saves a picture of the main window, or with
-// --document of the document editor on that stored document (0: a new one for the client).
+// --document of the document editor on that stored document (0: a new one for the client),
+// or with --dialog of that editor on the open client's first note, contact or attached file.
 #include "data/client.h"
 #include "data/db_update.h"
 #include "data/dbcontainer.h"
 #include "documents/document.h"
 #include "documents/document_editor.h"
+#include "documents/fileattach.h"
 #include "documents/letter.h"
 #include "platform/apppaths.h"
+#include "records/contact.h"
+#include "records/contact_editor.h"
+#include "records/note.h"
+#include "records/note_editor.h"
 #include "records/records.h"
 #include "shell/application.h"
 #include "shell/main.h"
@@ -15,7 +22,9 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QHash>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QTest>
 #include <cstdio>
 
@@ -40,6 +49,19 @@ int main(int argc, char* argv[]) {
                                       QStringLiteral("Show the document editor on this document."),
                                       QStringLiteral("ID"));
     parser.addOption(document);
+    const QCommandLineOption page(
+        QStringLiteral("page"),
+        QStringLiteral("Show this tab of the client: details, contacts, documents, notes."),
+        QStringLiteral("NAME"));
+    parser.addOption(page);
+    const QCommandLineOption general(QStringLiteral("general"),
+                                     QStringLiteral("Show the general documents view."));
+    parser.addOption(general);
+    const QCommandLineOption dialog(
+        QStringLiteral("dialog"),
+        QStringLiteral("Show the editor of the client's first note, contact or attached file."),
+        QStringLiteral("note|contact|attach"));
+    parser.addOption(dialog);
     parser.addPositionalArgument(QStringLiteral("out"), QStringLiteral("The PNG file to write."));
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
@@ -59,6 +81,21 @@ int main(int argc, char* argv[]) {
             window.fmeRecords()->OpenClient(parser.value(client).toInt());
         if (parser.isSet(client) && parser.isSet(edit))
             window.fmeRecords()->btnEditClientClick();
+        if (parser.isSet(page)) {
+            static const QHash<QString, int> pages{
+                {QStringLiteral("details"), TfmeRecords::DetailsPage},
+                {QStringLiteral("contacts"), TfmeRecords::ContactsPage},
+                {QStringLiteral("documents"), TfmeRecords::DocumentsPage},
+                {QStringLiteral("notes"), TfmeRecords::NotesPage},
+            };
+            if (!pages.contains(parser.value(page))) {
+                std::fprintf(stderr, "unknown page: %s\n", qPrintable(parser.value(page)));
+                return 2;
+            }
+            window.fmeRecords()->pcRecords()->setCurrentIndex(pages.value(parser.value(page)));
+        }
+        if (parser.isSet(general))
+            window.btnReportsClick();
         if (!QTest::qWaitForWindowExposed(&window))
             return 1;
         if (parser.isSet(document)) {
@@ -81,6 +118,46 @@ int main(int argc, char* argv[]) {
             const bool saved = editor.grab().save(parser.positionalArguments().first());
             editor.Document().SetModified(false);
             return saved ? 0 : 1;
+        }
+        if (parser.isSet(dialog)) {
+            const int owner = window.fmeRecords()->Client().id;
+            const QString out = parser.positionalArguments().first();
+            const auto shoot = [&](QDialog& d) {
+                d.show();
+                if (!QTest::qWaitForWindowExposed(&d))
+                    return 1;
+                QTest::qWait(300);
+                return d.grab().save(out) ? 0 : 1;
+            };
+            if (parser.value(dialog) == QLatin1String("note")) {
+                TfrmNoteEditor editor(&window);
+                if (const QList<TNoteRow> notes = TNote::List(owner); !notes.isEmpty()) {
+                    TNote note(owner);
+                    note.Load(notes.first().id);
+                    editor.SetNote(note);
+                }
+                return shoot(editor);
+            }
+            if (parser.value(dialog) == QLatin1String("contact")) {
+                TfrmContactEditor editor(&window);
+                if (const QList<TContact> contacts = TContact::List(owner); !contacts.isEmpty())
+                    editor.SetContact(contacts.first());
+                return shoot(editor);
+            }
+            if (parser.value(dialog) == QLatin1String("attach")) {
+                TfrmFileAttach editor(&window);
+                for (const TLetterRow& row : TLetter::List(owner, -1)) {
+                    if (row.source == 1) {
+                        TLetter letter(owner);
+                        letter.LoadInfo(row.id);
+                        editor.ShowAttachment(letter);
+                        break;
+                    }
+                }
+                return shoot(editor);
+            }
+            std::fprintf(stderr, "unknown dialog: %s\n", qPrintable(parser.value(dialog)));
+            return 2;
         }
         QTest::qWait(300);
         if (!window.grab().save(parser.positionalArguments().first()))

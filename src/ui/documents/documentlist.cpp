@@ -110,7 +110,7 @@ TDocumentList::TDocumentList(Kind kind, QWidget* parent)
     header->setSectionResizeMode(ColDescription, QHeaderView::Stretch);
     header->setSectionResizeMode(ColCategory, QHeaderView::Stretch);
     header->resizeSection(ColType, m_kind.typeWidth);
-    header->resizeSection(ColModified, 150);
+    FitDateColumn(ColModified);
     page->addWidget(List(), 1);
 
     m_popNewDoc = new QMenu(this);

@@ -6,11 +6,14 @@
 #include "shell/buttons.h"
 #include "shell/messages.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 enum Column {
@@ -60,11 +63,13 @@ TContactsPage::TContactsPage(QWidget* parent)
     page->addLayout(bar);
 
     QHeaderView* header = List()->horizontalHeader();
-    for (const int column : {ColFirstName, ColLastName, ColAddress, ColDOB})
-        header->setSectionResizeMode(column, QHeaderView::Stretch);
+    // The name, address and date of birth share the spare width; when the window is too
+    // narrow for every column, each keeps a usable width and the list scrolls sideways.
     for (const int column : {ColWork, ColHome, ColMobile, ColFax})
         header->resizeSection(column, 100);
     header->resizeSection(ColEmail, 160);
+    List()->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    List()->viewport()->installEventFilter(this);
     page->addWidget(List(), 1);
 
     connect(m_btnNew, &QPushButton::clicked, this, &TContactsPage::btnNewContactClick);
@@ -72,6 +77,35 @@ TContactsPage::TContactsPage(QWidget* parent)
     connect(m_btnPrint, &QPushButton::clicked, this, &TContactsPage::btnPrintContactClick);
     connect(m_btnDelete, &QPushButton::clicked, this, &TContactsPage::btnDeleteContactClick);
     connect(this, &TRecordListPage::activated, this, &TContactsPage::btnEditContactClick);
+}
+
+bool TContactsPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == List()->viewport() && event->type() == QEvent::Resize)
+        ShareSpareWidth();
+    return TRecordListPage::eventFilter(watched, event);
+}
+
+void TContactsPage::ShareSpareWidth() {
+    static constexpr struct {
+        int column;
+        int minimum;
+    } sharing[] = {{ColFirstName, 100}, {ColLastName, 110}, {ColAddress, 180}, {ColDOB, 90}};
+    QHeaderView* header = List()->horizontalHeader();
+    int fixed = 0;
+    for (int column = 0; column < header->count(); ++column)
+        fixed += header->sectionSize(column);
+    int minimums = 0;
+    for (const auto& s : sharing) {
+        fixed -= header->sectionSize(s.column);
+        minimums += s.minimum;
+    }
+    const int spare = std::max(minimums, List()->viewport()->width() - fixed);
+    int given = 0;
+    for (const auto& s : sharing) {
+        const int width = s.column == ColDOB ? spare - given : spare * s.minimum / minimums;
+        header->resizeSection(s.column, width);
+        given += width;
+    }
 }
 
 void TContactsPage::LoadContacts() {

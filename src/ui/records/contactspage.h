@@ -27,7 +27,12 @@ public slots:
     void btnPrintContactClick();
     void btnDeleteContactClick();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void ShareSpareWidth();
+
     int m_clientId = 0;
     QPushButton* m_btnNew;
     QPushButton* m_btnEdit;

@@ -36,7 +36,7 @@ TNotesPage::TNotesPage(QWidget* parent)
 
     QHeaderView* header = List()->horizontalHeader();
     header->setSectionResizeMode(ColTitle, QHeaderView::Stretch);
-    header->resizeSection(ColDate, 120);
+    FitDateColumn(ColDate);
 
     m_memNoteViewer = new QPlainTextEdit(this);
     m_memNoteViewer->setObjectName(QStringLiteral("memNoteViewer"));

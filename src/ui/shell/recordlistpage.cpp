@@ -1,11 +1,14 @@
 #include "shell/recordlistpage.h"
 
+#include "data/dayserial.h"
 #include "shell/listviews.h"
 #include "shell/messages.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QDateTime>
 #include <QShortcut>
+#include <QStyle>
 #include <QTableView>
 
 TRecordListPage::TRecordListPage(const char* listName, const QString& accessibleName,
@@ -35,6 +38,17 @@ TRecordListPage::TRecordListPage(const char* listName, const QString& accessible
     }
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { emit selectionChanged(SelectedId()); });
+}
+
+void TRecordListPage::FitDateColumn(int column) {
+    // 28 September 2028 at 18:58:58 holds the widest digits in every place a date and a time
+    // have one.
+    const QDateTime widest(QDate(2028, 9, 28), QTime(18, 58, 58));
+    const QString sample = DaySerial::formatDateTime(DaySerial::fromDateTime(widest));
+    const int margin = 2 * m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr,
+                                                        m_list) + 16;
+    m_list->horizontalHeader()->resizeSection(
+        column, m_list->fontMetrics().horizontalAdvance(sample) + margin);
 }
 
 int TRecordListPage::SelectedRow() const {
