@@ -15,8 +15,6 @@ private slots:
     void toDateTime_data();
     void toDateTime();
     void roundTripEveryMinuteOfADay();
-    void formatAmount_data();
-    void formatAmount();
     void formatDateOfNothing();
 };
 
@@ -82,31 +80,6 @@ void TestDaySerial::roundTripEveryMinuteOfADay() {
         const QDateTime dt(day, QTime(0, 0).addSecs(minute * 60));
         QCOMPARE(DaySerial::toDateTime(DaySerial::fromDateTime(dt)), dt);
     }
-}
-
-void TestDaySerial::formatAmount_data() {
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("zero") << 0.0 << QStringLiteral("0.00");
-    QTest::newRow("negative zero") << -0.0 << QStringLiteral("0.00");
-    QTest::newRow("tiny negative is no -0.00") << -0.004 << QStringLiteral("0.00");
-    QTest::newRow("fraction keeps a leading zero") << 0.5 << QStringLiteral("0.50");
-    QTest::newRow("negative") << -12.5 << QStringLiteral("-12.50");
-    QTest::newRow("no thousands separator") << 1234567.891 << QStringLiteral("1234567.89");
-    QTest::newRow("half a penny rounds up: 2.675") << 2.675 << QStringLiteral("2.68");
-    QTest::newRow("half a penny rounds up: 1.005") << 1.005 << QStringLiteral("1.01");
-    QTest::newRow("negative half rounds away from zero") << -2.675 << QStringLiteral("-2.68");
-    QTest::newRow("sum of tenths") << 0.1 + 0.2 << QStringLiteral("0.30");
-    QTest::newRow("large") << 98765432109.99 << QStringLiteral("98765432109.99");
-}
-
-void TestDaySerial::formatAmount() {
-    QFETCH(double, value);
-    QFETCH(QString, text);
-    QCOMPARE(DaySerial::formatAmount(value), text);
-    // A "," locale must not leak into stored or printed amounts.
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QCOMPARE(DaySerial::formatAmount(value), text);
 }
 
 void TestDaySerial::formatDateOfNothing() {

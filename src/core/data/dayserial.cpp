@@ -84,15 +84,6 @@ QDate toDate(double serial) {
     return split(serial, date, time) ? date : QDate();
 }
 
-QString formatAmount(double value) {
-    // Rounded on the decimal value as typed (2.675 → 2.68), not on its binary approximation,
-    // and half away from zero so that credits and debits round alike.
-    const double cents = std::round(QString::number(value * 100.0, 'g', 15).toDouble());
-    if (cents == 0)
-        return QStringLiteral("0.00");
-    return QString::number(cents / 100.0, 'f', 2);
-}
-
 QString formatDate(double serial) {
     const QDate d = toDate(serial);
     if (!d.isValid())

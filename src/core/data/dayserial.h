@@ -15,9 +15,6 @@ double fromDateTime(const QDateTime& dt);
 double fromDate(const QDate& d);
 QDateTime toDateTime(double serial);
 QDate toDate(double serial);
-// "0.00": at least one integer digit, two decimals, "." always, no thousands separator,
-// rounded half away from zero on the decimal value (2.675 gives "2.68"); never "-0.00".
-QString formatAmount(double value);
 // The user's short date format; empty for a serial that is no date.
 QString formatDate(double serial);
 // The user's short date and long time, as lists show a modification time; empty for a serial

@@ -1,6 +1,7 @@
 #include "data/sqlfunctions.h"
 
 #include "data/dayserial.h"
+#include "data/money.h"
 
 #include <QChar>
 #include <QDate>
@@ -289,6 +290,13 @@ void intFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, sqlite3_int64(std::floor(sqlite3_value_double(argv[0]))));
 }
 
+// An amount in whole cents, rounded as typed (Money::toCents), so sums in SQL are exact.
+void centsFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (nullArgument(ctx, argv[0]))
+        return;
+    sqlite3_result_int64(ctx, sqlite3_int64(Money::toCents(sqlite3_value_double(argv[0]))));
+}
+
 void isnullFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? 1 : 0);
 }
@@ -310,6 +318,9 @@ bool registerAll(sqlite3* db, QString* error) {
                                      nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(db, "int", 1, flags, nullptr, intFunction, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "cents", 1, flags, nullptr, centsFunction, nullptr,
+                                     nullptr);
     // ISNULL is also an SQLite keyword: the function is reached as "isnull"(x).
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(db, "isnull", 1, flags, nullptr, isnullFunction, nullptr,
