@@ -94,6 +94,22 @@ private slots:
                  QStringLiteral("0"));
         QCOMPARE(rows(a, "SELECT * FROM contacts ORDER BY id"),
                  rows(b, "SELECT * FROM contacts ORDER BY id"));
+        // Accounts: every type, each invoice with lines summing to its amount, all within the
+        // ten years.
+        QCOMPARE(rows(a, "SELECT DISTINCT ttype FROM accounts ORDER BY ttype"),
+                 (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                              QStringLiteral("3")}));
+        QCOMPARE(rows(a, "SELECT count(*) FROM accounts a WHERE ttype = 0 AND abs(tvalue - "
+                         "(SELECT sum(ivalue) FROM invoice_lines WHERE account_id = a.id)) > "
+                         "0.001")
+                     .first(),
+                 QStringLiteral("0"));
+        QCOMPARE(rows(a, "SELECT count(*) FROM accounts WHERE tdate < 42005 OR tdate >= 45700 OR "
+                         "client_id NOT IN (SELECT id FROM client)")
+                     .first(),
+                 QStringLiteral("0"));
+        QCOMPARE(rows(a, "SELECT * FROM accounts ORDER BY id"),
+                 rows(b, "SELECT * FROM accounts ORDER BY id"));
         QCOMPARE(rows(a, "SELECT value FROM settings").first(), QStringLiteral("1.3"));
     }
 

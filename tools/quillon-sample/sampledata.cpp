@@ -150,6 +150,19 @@ const QStringList ContactRoles = {QStringLiteral("Spouse"),    QStringLiteral("A
                                   QStringLiteral("Solicitor"), QStringLiteral("Son"),
                                   QStringLiteral("Daughter"),  QStringLiteral("Assistant"),
                                   QStringLiteral("GP"),        QStringLiteral("Office manager")};
+const QStringList FeeItems = {
+    QStringLiteral("Initial consultation"),
+    QStringLiteral("Review of documents and correspondence"),
+    QStringLiteral("Preparation of annual accounts"),
+    QStringLiteral("Attendance at meeting, including travel"),
+    QStringLiteral("Drafting of agreement\r\nto the scope agreed in our letter"),
+    QStringLiteral("Telephone advice"),
+    QStringLiteral("Tax return and computations"),
+    QStringLiteral("Follow-up session")};
+const QStringList Disbursements = {QStringLiteral("Court fee"), QStringLiteral("Land Registry fee"),
+                                   QStringLiteral("Courier"), QStringLiteral("Travel expenses"),
+                                   QStringLiteral("Copying and binding")};
+
 const QStringList GeneralTitles = {QStringLiteral("Practice policy on data protection"),
                                    QStringLiteral("Fee schedule"),
                                    QStringLiteral("Annual report to partners"),
@@ -337,6 +350,63 @@ void AddSampleData(const SampleOptions& options) {
             .exec();
     };
     const QString empty = QStringLiteral("");
+    TQuery account(QStringLiteral(
+        "INSERT INTO accounts (client_id, tdate, trans_ref, tdesc, ttype, tvalue, idetails) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    TQuery invoiceLine(
+        QStringLiteral("INSERT INTO invoice_lines (account_id, idesc, ivalue) VALUES (?, ?, ?)"));
+    const auto addTransaction = [&](qint64 owner, double date, const QString& ref,
+                                    const QString& desc, int type, qint64 cents,
+                                    const QString& details) {
+        account.bind(owner)
+            .bind(date)
+            .bind(ref)
+            .bind(desc)
+            .bind(type)
+            .bind(double(cents) / 100.0)
+            .bind(details)
+            .exec();
+        return account.lastInsertId().toLongLong();
+    };
+    // A client's account over the ten years: invoices with their lines, most paid in full a
+    // few weeks later, some in part, the odd credit note and disbursement.
+    int invoiceNumber = 1000;
+    const auto addAccount = [&](Generator& g, qint64 owner, const QString& details) {
+        double day = 42005 + g.below(900);
+        for (int n = 1 + g.below(10); n > 0 && day < 45650; --n) {
+            QList<QPair<QString, qint64>> lines;
+            qint64 total = 0;
+            for (int l = 0, count = 1 + g.below(4); l < count; ++l) {
+                const QString item = g.pick(FeeItems);
+                const qint64 cents = (2 + g.below(60)) * 2500; // 50.00 to 1,525.00 in 25s
+                lines.append({item, cents});
+                total += cents;
+            }
+            const double when = day + (34 + g.below(38)) / 96.0;
+            const QString ref = QStringLiteral("INV-%1").arg(++invoiceNumber);
+            const qint64 invoice = addTransaction(
+                owner, when, ref, QStringLiteral("Professional services"), 0, total, details);
+            for (const auto& [item, cents] : lines)
+                invoiceLine.bind(invoice).bind(item).bind(double(cents) / 100.0).exec();
+            if (g.chance(12)) // expenses passed on to the client
+                addTransaction(owner, when, ref, g.pick(Disbursements), 3,
+                               (5 + g.below(40)) * 100 + 50 * g.below(2), details);
+            const double paid = when + 14 + g.below(40);
+            if (paid < 45650 && g.chance(85)) {
+                const qint64 part = g.chance(10) ? total / 2 : total;
+                addTransaction(owner, paid,
+                               g.chance(50) ? QStringLiteral("BACS")
+                                            : QStringLiteral("Cheque %1").arg(100000 + g.below(899999)),
+                               QStringLiteral("Payment of %1, thank you").arg(ref), 1, part,
+                               details);
+            }
+            if (g.chance(6))
+                addTransaction(owner, paid + 3, QStringLiteral("CN-%1").arg(invoiceNumber),
+                               QStringLiteral("Goodwill credit on %1").arg(ref), 2,
+                               (1 + g.below(10)) * 1000, details);
+            day += 30 + g.below(300);
+        }
+    };
 
     for (int i = 0; i < options.clients; ++i) {
         const bool isCompany = g.chance(45);
@@ -347,8 +417,9 @@ void AddSampleData(const SampleOptions& options) {
         const QString slug = asciiSlug(isCompany ? name.section(QLatin1Char(' '), 0, 0) : contact);
         const QString domain =
             slug + (g.chance(50) ? QStringLiteral(".example.com") : QStringLiteral(".example.org"));
+        const QString clientAddress = g.address();
         client.bind(name)
-            .bind(g.address())
+            .bind(clientAddress)
             .bind(isCompany ? contact : empty)
             .bind(g.phone())
             .bind(g.chance(20) ? g.phone() : empty)
@@ -405,6 +476,7 @@ void AddSampleData(const SampleOptions& options) {
                 .bind(g.chance(40) ? g.pick(ContactRoles) : empty)
                 .exec();
         }
+        addAccount(g, id, name + QLatin1Char('\r') + clientAddress);
     }
     // The practice's own papers, tied to no client.
     if (options.documents) {

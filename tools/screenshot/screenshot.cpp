@@ -1,8 +1,11 @@
 // quillon-screenshot --data-dir DIR [--client ID [--edit] [--page NAME]] [--general]
-//                    [--document ID] [--dialog note|contact|attach] OUT.png
+//                    [--document ID] [--dialog note|contact|attach|invoice] OUT.png
 // Opens the data folder as the program does and saves a picture of the main window, or with
 // --document of the document editor on that stored document (0: a new one for the client),
-// or with --dialog of that editor on the open client's first note, contact or attached file.
+// or with --dialog of that editor on the open client's first note, contact, attached file or
+// invoice.
+#include "accounts/account.h"
+#include "accounts/account_editor.h"
 #include "data/client.h"
 #include "data/db_update.h"
 #include "data/dbcontainer.h"
@@ -51,7 +54,7 @@ int main(int argc, char* argv[]) {
     parser.addOption(document);
     const QCommandLineOption page(
         QStringLiteral("page"),
-        QStringLiteral("Show this tab of the client: details, contacts, documents, notes."),
+        QStringLiteral("Show this tab of the client: details, contacts, documents, notes, accounts."),
         QStringLiteral("NAME"));
     parser.addOption(page);
     const QCommandLineOption general(QStringLiteral("general"),
@@ -59,8 +62,9 @@ int main(int argc, char* argv[]) {
     parser.addOption(general);
     const QCommandLineOption dialog(
         QStringLiteral("dialog"),
-        QStringLiteral("Show the editor of the client's first note, contact or attached file."),
-        QStringLiteral("note|contact|attach"));
+        QStringLiteral("Show the editor of the client's first note, contact, attached file or "
+                       "invoice."),
+        QStringLiteral("note|contact|attach|invoice"));
     parser.addOption(dialog);
     parser.addPositionalArgument(QStringLiteral("out"), QStringLiteral("The PNG file to write."));
     parser.process(app);
@@ -87,6 +91,7 @@ int main(int argc, char* argv[]) {
                 {QStringLiteral("contacts"), TfmeRecords::ContactsPage},
                 {QStringLiteral("documents"), TfmeRecords::DocumentsPage},
                 {QStringLiteral("notes"), TfmeRecords::NotesPage},
+                {QStringLiteral("accounts"), TfmeRecords::AccountPage},
             };
             if (!pages.contains(parser.value(page))) {
                 std::fprintf(stderr, "unknown page: %s\n", qPrintable(parser.value(page)));
@@ -154,6 +159,19 @@ int main(int argc, char* argv[]) {
                         break;
                     }
                 }
+                return shoot(editor);
+            }
+            if (parser.value(dialog) == QLatin1String("invoice")) {
+                TAccount account(owner);
+                for (const TAccountRow& row : TAccountList::List(
+                         owner, {}, TAccountList::InvoiceAmount::Stored, 0)) {
+                    if (row.ttype == 0) {
+                        account.Load(row.id);
+                        break;
+                    }
+                }
+                TfrmAccountEditor editor(&window);
+                editor.SetAccount(&account);
                 return shoot(editor);
             }
             std::fprintf(stderr, "unknown dialog: %s\n", qPrintable(parser.value(dialog)));

@@ -1,5 +1,6 @@
 #include "records/clientdetailspage.h"
 
+#include "data/storedtext.h"
 #include "records/clientfields.h"
 #include "shell/boundcontrols.h"
 #include "shell/buttons.h"
@@ -99,6 +100,11 @@ TClientDetailsPage::TClientDetailsPage(QWidget* parent) : QWidget(parent) {
 
 QString TClientDetailsPage::CompanyName() const {
     return m_companyName->text();
+}
+
+QString TClientDetailsPage::Address() const {
+    const auto* address = findChild<QPlainTextEdit*>(QStringLiteral("memAddress"));
+    return address ? StoredText::WithCrLf(address->toPlainText()) : QString();
 }
 
 void TClientDetailsPage::SetOtherCaptions(const QString& other1, const QString& other2,

@@ -15,6 +15,7 @@ public:
     explicit TClientDetailsPage(QWidget* parent = nullptr);
 
     QString CompanyName() const;
+    QString Address() const; // as the address box shows it, lines joined by CR LF
     void SetOtherCaptions(const QString& other1, const QString& other2, const QString& other3);
     void FocusFirstField();
 

@@ -6,6 +6,7 @@
 #include "records/clientdetailspage.h"
 #include "records/clientlistmodel.h"
 #include "records/clientsearchpage.h"
+#include "records/accountspage.h"
 #include "records/contactspage.h"
 #include "records/notespage.h"
 #include "search/advanced_search.h"
@@ -22,14 +23,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-QWidget* placeholderPage(const char* name) {
-    auto* page = new QWidget;
-    page->setObjectName(QString::fromLatin1(name));
-    return page;
-}
-} // namespace
 
 TfmeRecords::TfmeRecords(QWidget* parent) : QWidget(parent), m_client(new TClient) {
     setObjectName(QStringLiteral("fmeRecords"));
@@ -50,7 +43,11 @@ TfmeRecords::TfmeRecords(QWidget* parent) : QWidget(parent), m_client(new TClien
     m_pcRecords->addTab(m_contactsPage, tr("Client contacts"));
     m_pcRecords->addTab(m_documentsPage, tr("Client documents and files"));
     m_pcRecords->addTab(m_notesPage, tr("General client notes"));
-    m_pcRecords->addTab(placeholderPage("tsAccount"), tr("Client accounts"));
+    m_accountsPage = new TAccountsPage;
+    m_accountsPage->SetClientDetails([this] {
+        return m_detailsPage->CompanyName() + u'\r' + m_detailsPage->Address();
+    });
+    m_pcRecords->addTab(m_accountsPage, tr("Client accounts"));
     layout->addWidget(m_pcRecords);
 
     m_client->controls.BindControls(TWidgetNode(m_detailsPage));
@@ -231,11 +228,26 @@ void TfmeRecords::LoadClientList() {
 void TfmeRecords::ReloadClientPages() {
     m_contactsPage->SetClientId(m_client->id);
     m_notesPage->SetClientId(m_client->id);
+    m_accountsPage->SetClientId(m_client->id);
     // The notes viewer belongs to the client it showed a note of.
     m_notesPage->memNoteViewer()->clear();
     LoadContacts();
     LoadDocuments(-1);
     LoadNotes();
+    LoadAccounts();
+}
+
+void TfmeRecords::LoadAccounts() {
+    m_accountsPage->LoadAccounts();
+}
+void TfmeRecords::LoadAccounts(const TAccountFilter& filter) {
+    m_accountsPage->LoadAccounts(filter);
+}
+void TfmeRecords::SelectAccount(int id) {
+    m_accountsPage->SelectAccount(id);
+}
+QString TfmeRecords::GetClientDetailsText() const {
+    return m_accountsPage->GetClientDetailsText();
 }
 
 void TfmeRecords::LoadDocuments(int type) {
@@ -432,4 +444,10 @@ void TfmeRecords::btnPrintNotesClick() {
 void TfmeRecords::btnDeleteNotesClick() {
     m_notesPage->btnDeleteNotesClick();
 }
-void TfmeRecords::btnNewAccountClick() {}
+void TfmeRecords::btnNewAccountClick() {
+    if (m_client->id > 0)
+        m_accountsPage->btnNewAccountClick();
+}
+void TfmeRecords::btnEditAccountClick() {
+    m_accountsPage->btnEditAccountClick();
+}

@@ -12,7 +12,9 @@ class QShortcut;
 class TClient;
 class TClientDetailsPage;
 class TClientSearchPage;
+class TAccountsPage;
 class TContactsPage;
+struct TAccountFilter;
 class TDocumentList;
 class TNotesPage;
 class TfrmAdvancedSearch;
@@ -38,15 +40,22 @@ public:
     TDocumentList* Documents() const { return m_documentsPage; }
     TNotesPage* Notes() const { return m_notesPage; }
     TContactsPage* Contacts() const { return m_contactsPage; }
+    TAccountsPage* Accounts() const { return m_accountsPage; }
 
     // The open client's documents of one type (-1 = every type), notes and contacts.
     void LoadDocuments(int type);
     void LoadNotes();
     void LoadContacts();
+    // The open client's transactions that pass the filter (all with an empty one).
+    void LoadAccounts(const TAccountFilter& filter);
+    void LoadAccounts();
     // Select a row of the client's lists by id (the search's hits); nothing when not listed.
     void SelectDocument(int id);
     void SelectNote(int id);
     void SelectContact(int id);
+    void SelectAccount(int id);
+    // The details page's company name, a carriage return and its address.
+    QString GetClientDetailsText() const;
 
     void OpenClient(int id);
     void ShowBlankClient();
@@ -66,6 +75,7 @@ public slots:
     void Linkexternalfile1Click();
     void btnNewNotesClick();
     void btnNewAccountClick();
+    void btnEditAccountClick();
 
     void btnNewLetterClick();
     void btnEditLetterClick();
@@ -109,6 +119,7 @@ private:
     TContactsPage* m_contactsPage = nullptr;
     TDocumentList* m_documentsPage = nullptr;
     TNotesPage* m_notesPage = nullptr;
+    TAccountsPage* m_accountsPage = nullptr;
     TfrmAdvancedSearch* m_advancedSearch = nullptr;
     TClient* m_client = nullptr;
     TClientFilter m_searchFilter; // empty: every client

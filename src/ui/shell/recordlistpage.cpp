@@ -40,11 +40,13 @@ TRecordListPage::TRecordListPage(const char* listName, const QString& accessible
             [this] { emit selectionChanged(SelectedId()); });
 }
 
-void TRecordListPage::FitDateColumn(int column) {
+void TRecordListPage::FitDateColumn(int column, bool withTime) {
     // 28 September 2028 at 18:58:58 holds the widest digits in every place a date and a time
     // have one.
     const QDateTime widest(QDate(2028, 9, 28), QTime(18, 58, 58));
-    const QString sample = DaySerial::formatDateTime(DaySerial::fromDateTime(widest));
+    const double serial = DaySerial::fromDateTime(widest);
+    const QString sample =
+        withTime ? DaySerial::formatDateTime(serial) : DaySerial::formatDate(serial);
     const int margin = 2 * m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr,
                                                         m_list) + 16;
     m_list->horizontalHeader()->resizeSection(

@@ -37,8 +37,8 @@ protected:
                     QWidget* parent);
     // The selected row's id, or 0 after telling the user that none is selected.
     int RequireSelection();
-    // Makes that column wide enough for the widest date and time the user's locale writes.
-    void FitDateColumn(int column);
+    // Makes that column wide enough for the widest date (and time) the user's locale writes.
+    void FitDateColumn(int column, bool withTime = true);
 
 private:
     QTableView* m_list;

@@ -45,6 +45,8 @@ int TRowListModel::columnCount(const QModelIndex& parent) const {
 QVariant TRowListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
+    if (role == Qt::TextAlignmentRole && m_rightAligned.contains(index.column()))
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
     const TListRow& row = m_rows.at(index.row());
@@ -67,6 +69,9 @@ QVariant TRowListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TRowListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole &&
+        m_rightAligned.contains(section))
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     return m_headers.value(section);

@@ -28,6 +28,8 @@ public:
     int rowOfId(int id) const;      // -1 when the id is not listed
     QVariant dataAt(int row) const; // invalid for a row outside the list
     void removeId(int id);          // the row of that id, when listed
+    // Columns (0 = "ID") whose texts and header are right-aligned: amounts.
+    void setRightAligned(const QList<int>& columns) { m_rightAligned = columns; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -39,4 +41,5 @@ public:
 private:
     QStringList m_headers;
     QList<TListRow> m_rows;
+    QList<int> m_rightAligned;
 };
