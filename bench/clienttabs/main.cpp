@@ -1,8 +1,9 @@
-// Opening a client with a long history: 2,000 documents (letter-length bodies), 2,000 notes
-// and 500 contacts, all three pages filled and drawn, beside the sqlite3 shell running the
-// three SELECTs of those pages on the same file (the floor no program on that file can beat).
+// Opening a client with a long history: 2,000 documents (letter-length bodies), 2,000 notes,
+// 500 contacts and 2,000 account transactions (half of them invoices of three lines), all four
+// pages filled and drawn, beside the sqlite3 shell running the SELECTs of those pages on the
+// same file (the floor no program on that file can beat).
 //
-//   bench_clienttabs [--documents N] [--notes N] [--contacts N] [--runs N]
+//   bench_clienttabs [--documents N] [--notes N] [--contacts N] [--transactions N] [--runs N]
 
 #include "../common/timing.h"
 #include "data/client.h"
@@ -45,7 +46,7 @@ double sqliteFloor(const QString& file, const QString& sql, int runs) {
     return ms[ms.size() / 2];
 }
 
-void fill(int client, int documents, int notes, int contacts) {
+void fill(int client, int documents, int notes, int contacts, int transactions) {
     TTransaction t;
     const QString paragraph = QStringLiteral(
         "Thank you for meeting with us last week. As agreed, this letter sets out the scope of "
@@ -86,6 +87,25 @@ void fill(int client, int documents, int notes, int contacts) {
             .bind(QStringLiteral("01904 000000"))
             .bind(QStringLiteral("anne@example.com"))
             .exec();
+    TQuery account(QStringLiteral("INSERT INTO accounts (client_id, tdate, trans_ref, tdesc, "
+                                  "ttype, tvalue, idetails) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    TQuery line(QStringLiteral(
+        "INSERT INTO invoice_lines (account_id, idesc, ivalue) VALUES (?, ?, ?)"));
+    for (int i = 0; i < transactions; ++i) {
+        const int type = i % 2 == 0 ? 0 : 1 + (i / 2) % 3;
+        account.bind(client)
+            .bind(42000.0 + i)
+            .bind(QStringLiteral("REF-%1").arg(i))
+            .bind(QStringLiteral("Professional services"))
+            .bind(type)
+            .bind(300.0)
+            .bind(QStringLiteral("Long history Ltd\r1 High Street"))
+            .exec();
+        const qint64 id = account.lastInsertId().toLongLong();
+        if (type == 0)
+            for (int l = 0; l < 3; ++l)
+                line.bind(id).bind(QStringLiteral("Consultation")).bind(100.0).exec();
+    }
     t.commit();
 }
 } // namespace
@@ -104,7 +124,10 @@ int main(int argc, char** argv) {
                                          QStringLiteral("N"), QStringLiteral("500"));
     const QCommandLineOption runsOpt(QStringLiteral("runs"), QStringLiteral("runs"),
                                      QStringLiteral("N"), QStringLiteral("9"));
-    parser.addOptions({docsOpt, notesOpt, contactsOpt, runsOpt});
+    const QCommandLineOption transactionsOpt(QStringLiteral("transactions"),
+                                             QStringLiteral("transactions"), QStringLiteral("N"),
+                                             QStringLiteral("2000"));
+    parser.addOptions({docsOpt, notesOpt, contactsOpt, transactionsOpt, runsOpt});
     parser.process(app);
 
     QTemporaryDir temp;
@@ -122,7 +145,7 @@ int main(int argc, char** argv) {
     const int client = add.lastInsertId().toInt();
     TQuery(QStringLiteral("INSERT INTO client (ledtCompanyName) VALUES ('Small Ltd')")).exec();
     fill(client, parser.value(docsOpt).toInt(), parser.value(notesOpt).toInt(),
-         parser.value(contactsOpt).toInt());
+         parser.value(contactsOpt).toInt(), parser.value(transactionsOpt).toInt());
 
     TfmeRecords view;
     view.resize(1200, 800);
@@ -135,8 +158,8 @@ int main(int argc, char** argv) {
         runs,
         [&] {
             view.OpenClient(client);
-            for (int page :
-                 {TfmeRecords::ContactsPage, TfmeRecords::DocumentsPage, TfmeRecords::NotesPage}) {
+            for (int page : {TfmeRecords::ContactsPage, TfmeRecords::DocumentsPage,
+                             TfmeRecords::NotesPage, TfmeRecords::AccountPage}) {
                 view.pcRecords()->setCurrentIndex(page);
                 view.pcRecords()->currentWidget()->grab();
             }
@@ -154,10 +177,16 @@ int main(int argc, char** argv) {
               id,
           QStringLiteral("SELECT id, \"desc\", \"date\", notes FROM notes WHERE clientid = ") + id,
           QStringLiteral("SELECT * FROM contacts WHERE client_id = ") + id +
-              QStringLiteral(" ORDER BY Lastname")})
+              QStringLiteral(" ORDER BY Lastname"),
+          QStringLiteral("SELECT id, tdate, ttype, trans_ref, tdesc, tvalue FROM accounts WHERE "
+                         "client_id = ") +
+              id + QStringLiteral(" ORDER BY tdate, id"),
+          QStringLiteral("SELECT l.account_id, l.ivalue FROM invoice_lines l JOIN accounts a ON "
+                         "a.id = l.account_id WHERE a.client_id = ") +
+              id + QStringLiteral(" AND a.ttype = 0")})
         floor += sqliteFloor(dbFile, sql, runs);
-    std::printf("open client, 3 pages filled and drawn: best %.1f ms, median %.1f ms   "
-                "sqlite3 shell, the 3 SELECTs: %.1f ms   goal < 100 ms   %s\n",
+    std::printf("open client, 4 pages filled and drawn: best %.1f ms, median %.1f ms   "
+                "sqlite3 shell, the 5 SELECTs: %.1f ms   goal < 100 ms   %s\n",
                 open.best, open.median, floor, open.median < 100 ? "met" : "NOT MET");
     return 0;
 }
