@@ -139,8 +139,11 @@ private slots:
 private:
     // Prints the transaction through TdmAccounts into a PDF file; its path, or empty when
     // nothing was written.
-    QString printTransaction(int id, const QString& name);
-    QString printStatement(const TAccountFilter& filter, const QString& name);
+    // Printer and preview draw on a printer's device, which tests send to a PDF file too.
+    QString printTransaction(int id, const QString& name,
+                             TOutputKind kind = TOutputKind::PdfFile);
+    QString printStatement(const TAccountFilter& filter, const QString& name,
+                           TOutputKind kind = TOutputKind::PdfFile);
     void useLetterheadFiles();
     QString keptPath(const QString& name) const { return m_keep.filePath(name); }
 
@@ -169,18 +172,19 @@ void TestAccountPrint::cleanup() {
     m_db.reset();
 }
 
-QString TestAccountPrint::printTransaction(int id, const QString& name) {
+QString TestAccountPrint::printTransaction(int id, const QString& name, TOutputKind kind) {
     const QString path = keptPath(name);
     QFile::remove(path);
-    TReportOutput::setNextChoice({TOutputKind::PdfFile, path});
+    TReportOutput::setNextChoice({kind, path});
     TdmAccounts::PrintTransaction(nullptr, id);
     return QFile::exists(path) ? path : QString();
 }
 
-QString TestAccountPrint::printStatement(const TAccountFilter& filter, const QString& name) {
+QString TestAccountPrint::printStatement(const TAccountFilter& filter, const QString& name,
+                                         TOutputKind kind) {
     const QString path = keptPath(name);
     QFile::remove(path);
-    TReportOutput::setNextChoice({TOutputKind::PdfFile, path});
+    TReportOutput::setNextChoice({kind, path});
     TdmAccounts::PrintStatement(nullptr, m_client, m_clientInfo, filter);
     return QFile::exists(path) ? path : QString();
 }
@@ -630,17 +634,21 @@ void TestAccountPrint::longPrintoutsContinue_data() {
     QTest::addColumn<bool>("statement");
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("descriptionLines");
-    QTest::newRow("invoice of many lines") << false << 70 << 1;
-    QTest::newRow("invoice of multi-line items") << false << 30 << 4;
+    QTest::addColumn<TOutputKind>("kind");
+    QTest::newRow("invoice of many lines") << false << 70 << 1 << TOutputKind::PdfFile;
+    QTest::newRow("invoice of multi-line items, preview")
+        << false << 30 << 4 << TOutputKind::Preview;
     // One item longer than a page breaks inside itself instead of running off the page.
-    QTest::newRow("invoice of one huge item") << false << 1 << 160;
-    QTest::newRow("statement of many transactions") << true << 90 << 1;
+    QTest::newRow("invoice of one huge item") << false << 1 << 160 << TOutputKind::PdfFile;
+    QTest::newRow("statement of many transactions, printer")
+        << true << 90 << 1 << TOutputKind::Printer;
 }
 
 void TestAccountPrint::longPrintoutsContinue() {
     QFETCH(bool, statement);
     QFETCH(int, count);
     QFETCH(int, descriptionLines);
+    QFETCH(TOutputKind, kind);
     m_db->settings().PrintOption = 2;
     m_db->settings().PercentTax = 20;
     useLetterheadFiles();
@@ -661,8 +669,8 @@ void TestAccountPrint::longPrintoutsContinue() {
     if (statement)
         TQuery::execute("UPDATE accounts SET tdesc = 'Item' || substr('00' || id, -3) || ' work'");
     const int id = statement ? 0 : add(m_client, 0, 0, day(2025, 3, 17), lines);
-    const QString pdf = statement ? printStatement({}, "long-statement.pdf")
-                                  : printTransaction(id, "long-invoice.pdf");
+    const QString pdf = statement ? printStatement({}, "long-statement.pdf", kind)
+                                  : printTransaction(id, "long-invoice.pdf", kind);
     QVERIFY(!pdf.isEmpty());
     const int pages = PdfText::pageCount(pdf);
     QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));

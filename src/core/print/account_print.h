@@ -100,12 +100,13 @@ struct TTransactionPrint {
 // it has; the client's address sits where the window of a DL envelope (A4) or a #10 envelope
 // (Letter) shows it. Long tables continue on further pages under their column headings, and
 // every page is numbered "Page n of m".
+// Each returns the number of pages drawn.
 namespace TAccountPrint {
-void DrawStatement(QPainter& painter, QPagedPaintDevice& device, const TStatementPrint& data,
-                   const TLetterhead& letterhead);
+int DrawStatement(QPainter& painter, QPagedPaintDevice& device, const TStatementPrint& data,
+                  const TLetterhead& letterhead);
 // An invoice for an invoice, otherwise the single transaction's page.
-void DrawTransaction(QPainter& painter, QPagedPaintDevice& device, const TTransactionPrint& data,
-                     const TLetterhead& letterhead);
+int DrawTransaction(QPainter& painter, QPagedPaintDevice& device, const TTransactionPrint& data,
+                    const TLetterhead& letterhead);
 
 // The client's name and address lines from details (company name, a carriage return, the
 // address with its line breaks); blank lines and surrounding blanks are dropped.

@@ -436,8 +436,8 @@ void drawSums(Sheet& s, const QList<SumLine>& lines) {
 
 // Draws a printout twice when needed: once on a scratch PDF of the same paper to count its
 // pages, then on the device with "Page n of m".
-void drawPaged(QPainter& painter, QPagedPaintDevice& device,
-               const std::function<void(TPageWriter&, int)>& draw) {
+int drawPaged(QPainter& painter, QPagedPaintDevice& device,
+              const std::function<void(TPageWriter&, int)>& draw) {
     int pages = 0;
     {
         QBuffer buffer;
@@ -457,6 +457,7 @@ void drawPaged(QPainter& painter, QPagedPaintDevice& device,
     }
     TPageWriter w(painter, device);
     draw(w, pages);
+    return w.pageNumber();
 }
 
 QString dateText(const QDate& date) {
@@ -645,16 +646,16 @@ void drawStatement(TPageWriter& w, const TStatementPrint& d, const Letterhead& l
 }
 } // namespace
 
-void TAccountPrint::DrawStatement(QPainter& painter, QPagedPaintDevice& device,
-                                  const TStatementPrint& data, const TLetterhead& letterhead) {
+int TAccountPrint::DrawStatement(QPainter& painter, QPagedPaintDevice& device,
+                                 const TStatementPrint& data, const TLetterhead& letterhead) {
     const Letterhead prepared(letterhead);
-    drawPaged(painter, device,
-              [&](TPageWriter& w, int pages) { drawStatement(w, data, prepared, pages); });
+    return drawPaged(painter, device,
+                     [&](TPageWriter& w, int pages) { drawStatement(w, data, prepared, pages); });
 }
 
-void TAccountPrint::DrawTransaction(QPainter& painter, QPagedPaintDevice& device,
-                                    const TTransactionPrint& data, const TLetterhead& letterhead) {
+int TAccountPrint::DrawTransaction(QPainter& painter, QPagedPaintDevice& device,
+                                   const TTransactionPrint& data, const TLetterhead& letterhead) {
     const Letterhead prepared(letterhead);
-    drawPaged(painter, device,
-              [&](TPageWriter& w, int pages) { drawTransaction(w, data, prepared, pages); });
+    return drawPaged(painter, device,
+                     [&](TPageWriter& w, int pages) { drawTransaction(w, data, prepared, pages); });
 }
