@@ -140,8 +140,7 @@ private:
     // Prints the transaction through TdmAccounts into a PDF file; its path, or empty when
     // nothing was written.
     // Printer and preview draw on a printer's device, which tests send to a PDF file too.
-    QString printTransaction(int id, const QString& name,
-                             TOutputKind kind = TOutputKind::PdfFile);
+    QString printTransaction(int id, const QString& name, TOutputKind kind = TOutputKind::PdfFile);
     QString printStatement(const TAccountFilter& filter, const QString& name,
                            TOutputKind kind = TOutputKind::PdfFile);
     void useLetterheadFiles();
@@ -576,6 +575,8 @@ void TestAccountPrint::addressInTheEnvelopeWindow_data() {
     QTest::newRow("A4 statement") << int(QPageSize::A4) << true << dl;
     QTest::newRow("Letter invoice") << int(QPageSize::Letter) << false << us;
     QTest::newRow("Letter statement") << int(QPageSize::Letter) << true << us;
+    // Small paper chosen in the print dialog: the columns shrink, nothing leaves the paper.
+    QTest::newRow("A5 statement") << int(QPageSize::A5) << true << dl;
 }
 
 void TestAccountPrint::addressInTheEnvelopeWindow() {
@@ -594,9 +595,9 @@ void TestAccountPrint::addressInTheEnvelopeWindow() {
     const TStatementPrint list = TStatementPrint::Load(m_client, m_clientInfo, {}, money);
     const TLetterhead letterhead = TLetterhead::FromSettings(m_db->settings(), true);
 
-    const QString pdf = keptPath(
-        QStringLiteral("%1-%2.pdf")
-            .arg(paper == QPageSize::A4 ? "a4" : "letter", statement ? "statement" : "invoice"));
+    const QString pdf = keptPath(QStringLiteral("%1-%2.pdf")
+                                     .arg(QPageSize(QPageSize::PageSizeId(paper)).key(),
+                                          statement ? "statement" : "invoice"));
     {
         QPdfWriter writer(pdf);
         writer.setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
@@ -609,7 +610,7 @@ void TestAccountPrint::addressInTheEnvelopeWindow() {
     }
     QCOMPARE(PdfText::pageCount(pdf), 1);
     const QSizeF size = PdfText::pageSize(pdf);
-    QCOMPARE(qRound(size.width()), paper == QPageSize::A4 ? 595 : 612);
+    QCOMPARE(qRound(size.width()), QPageSize(QPageSize::PageSizeId(paper)).sizePoints().width());
 
     const QList<Word> page = words(pdf, 1);
     QVERIFY(!page.isEmpty());

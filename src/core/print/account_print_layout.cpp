@@ -112,6 +112,8 @@ public:
     const Geometry g;
 
     double bottom() const { return m_bottom; }
+    // The bottom of the first page's letterhead (or of the room kept for the stationery's).
+    double letterheadBottom() const { return m_letterheadBottom; }
     bool fits(double height) const { return w.y() + height <= m_bottom + 1e-9; }
     // At the top of a page's content, where a new page would gain nothing.
     bool atTop() const { return w.y() <= m_contentTop + 1e-6; }
@@ -147,6 +149,7 @@ private:
     double m_bottom = 0;       // the content's bottom on every page
     double m_pageNumberTop = 0;
     double m_runningHeight = 0; // the running heading of continued pages
+    double m_letterheadBottom = 0;
 
     QSizeF m_logoSize;
     double m_headerLeft = 0;
@@ -192,6 +195,7 @@ void Sheet::prepareLetterhead() {
         m_bottom = m_footerTop - 5 * kMm;
     }
     m_continuedTop = !m_l.include ? g.bandBottom : used > 0 ? g.top + used + 6 * kMm : g.top;
+    m_letterheadBottom = m_l.include ? g.top + used : g.top + 25 * kMm;
     m_contentTop = g.windowTop;
     w.setFont(9);
     m_runningHeight = w.lineHeight() + 3 * kMm;
@@ -263,7 +267,8 @@ double drawDetails(Sheet& s, const QString& title, const QList<QPair<QString, QS
     const double x = s.g.detailsLeft;
     w.setFont(20, true);
     w.setColor(kAccent);
-    double y = s.g.windowTop - w.lineHeight() - 1 * kMm;
+    // Above the details, level with the address, but never on a tall letterhead.
+    double y = std::max(s.g.windowTop - w.lineHeight() - 1 * kMm, s.letterheadBottom() + 3 * kMm);
     put(w, x, y, title.toUpper());
     y += w.lineHeight() + 1 * kMm;
     const double valueLeft = x + 1.05;
@@ -487,7 +492,7 @@ void drawTransaction(TPageWriter& w, const TTransactionPrint& d, const Letterhea
     w.setY(std::max(addressBottom, detailsBottom) + 0.4);
 
     const double width = s.g.contentWidth();
-    const double amountWidth = 1.35;
+    const double amountWidth = std::min(1.35, width * 0.3);
     Table table(s,
                 {{QStringLiteral("Description"), width - amountWidth, false},
                  {QStringLiteral("Amount"), amountWidth, true}},
@@ -604,16 +609,19 @@ void drawStatement(TPageWriter& w, const TStatementPrint& d, const Letterhead& l
         w.setY(w.y() + 0.08);
     }
 
-    const double amount = 0.88;
-    const double fixed = 0.85 + 0.72 + 0.85 + 3 * amount + 0.08;
+    // The description takes what the other columns leave; on small paper they all shrink.
+    const double width = s.g.contentWidth();
+    const double fixed = 0.85 + 0.72 + 0.85 + 3 * 0.88 + 0.08;
+    const double description = std::max(width * 0.25, width - fixed);
+    const double k = std::min(1.0, (width - description) / fixed);
     Table table(s,
-                {{QStringLiteral("Date"), 0.85, false},
-                 {QStringLiteral("Type"), 0.72, false},
-                 {QStringLiteral("Ref"), 0.85, false},
-                 {QStringLiteral("Description"), s.g.contentWidth() - fixed, false},
-                 {QStringLiteral("Credit"), amount, true},
-                 {QStringLiteral("Debit"), amount, true},
-                 {QStringLiteral("Balance"), amount + 0.08, true}},
+                {{QStringLiteral("Date"), 0.85 * k, false},
+                 {QStringLiteral("Type"), 0.72 * k, false},
+                 {QStringLiteral("Ref"), 0.85 * k, false},
+                 {QStringLiteral("Description"), description, false},
+                 {QStringLiteral("Credit"), 0.88 * k, true},
+                 {QStringLiteral("Debit"), 0.88 * k, true},
+                 {QStringLiteral("Balance"), 0.96 * k, true}},
                 9);
     const double keep = table.rowHeight() + 0.6; // the totals row and the closing line
     table.begin();
