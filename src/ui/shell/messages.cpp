@@ -15,6 +15,8 @@ struct Seam {
     QQueue<QPair<QString, QString>> files; // path, chosen filter
     QStringList shown;
     QMessageBox::StandardButton lastDefault = QMessageBox::NoButton;
+    QMessageBox::Icon lastIcon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons lastButtons;
     QString lastTitle;
     QStringList lastFileDialog;
 };
@@ -36,6 +38,8 @@ QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const Q
     Seam& s = seam();
     s.shown.append(text);
     s.lastDefault = defaultButton;
+    s.lastIcon = icon;
+    s.lastButtons = buttons;
     s.lastTitle = caption;
     if (s.testing)
         return s.answers.isEmpty() ? unanswered : s.answers.dequeue();
@@ -86,6 +90,17 @@ QMessageBox::StandardButton TMessages::confirm(QWidget* parent, const QString& t
     // nothing thrown away, without an answer.
     return ask(parent, QMessageBox::Question, text, buttons, defaultButton,
                withCancel ? QMessageBox::Cancel : QMessageBox::No);
+}
+
+QMessageBox::StandardButton TMessages::prompt(QWidget* parent, QMessageBox::Icon icon,
+                                              const QString& text,
+                                              QMessageBox::StandardButtons buttons,
+                                              QMessageBox::StandardButton defaultButton) {
+    const QMessageBox::StandardButton unanswered =
+        buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
+        : buttons.testFlag(QMessageBox::No)   ? QMessageBox::No
+                                              : defaultButton;
+    return ask(parent, icon, text, buttons, defaultButton, unanswered);
 }
 
 QMessageBox::StandardButton TMessages::okCancel(QWidget* parent, const QString& text) {
@@ -170,4 +185,10 @@ QStringList& TMessages::shown() {
 }
 QMessageBox::StandardButton TMessages::lastDefaultButton() {
     return seam().lastDefault;
+}
+QMessageBox::Icon TMessages::lastIcon() {
+    return seam().lastIcon;
+}
+QMessageBox::StandardButtons TMessages::lastButtons() {
+    return seam().lastButtons;
 }

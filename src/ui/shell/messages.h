@@ -28,6 +28,13 @@ public:
                                                 const QString& text,
                                                 QMessageBox::StandardButtons buttons,
                                                 QMessageBox::StandardButton defaultButton);
+    // A message with the given icon and buttons, under the program's name (the letterhead
+    // prompt is information with Yes, No and Cancel); unanswered (tests, console) it gives
+    // the last of Cancel, No present in buttons, else defaultButton.
+    static QMessageBox::StandardButton prompt(QWidget* parent, QMessageBox::Icon icon,
+                                              const QString& text,
+                                              QMessageBox::StandardButtons buttons,
+                                              QMessageBox::StandardButton defaultButton);
     // OK/Cancel; returns QMessageBox::Ok or Cancel.
     static QMessageBox::StandardButton okCancel(QWidget* parent, const QString& text);
     // Returns false when cancelled.
@@ -58,4 +65,7 @@ public:
     static QStringList lastFileDialog();
     // The default button of the last question asked.
     static QMessageBox::StandardButton lastDefaultButton();
+    // The icon and buttons of the last message box shown.
+    static QMessageBox::Icon lastIcon();
+    static QMessageBox::StandardButtons lastButtons();
 };
