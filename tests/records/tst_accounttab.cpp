@@ -3,8 +3,10 @@
 #undef QT_NO_CAST_FROM_ASCII
 
 #include "../accounts/accountfixture.h"
+#include "../print/pdftext.h"
 #include "accessibilitycheck.h"
 #include "accounts/account_editor.h"
+#include "print/reportoutput.h"
 #include "records/accountspage.h"
 #include "records/records.h"
 #include "shell/messages.h"
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -211,6 +214,31 @@ private slots:
         QVERIFY(m_list->selectionModel()->selectedRows().isEmpty());
         QCOMPARE(TClientDbFixture::count("SELECT count(*) FROM invoice_lines"), 0);
         QCOMPARE(m_page->ledtBalance()->text(), "100.00");
+    }
+
+    void printItemAndFilteredList() {
+        m_db->settings().PrintOption = 1; // no letterhead, no question
+        TReportOutput::setTesting(true);
+        QTemporaryDir dir;
+        const QString invoice = dir.filePath("invoice.pdf");
+        m_view->SelectAccount(m_ids["inv"]);
+        TReportOutput::setNextChoice({TOutputKind::PdfFile, invoice});
+        m_view->findChild<QPushButton*>("btnPrintAccountItem")->click();
+        const QString text = PdfText::text(invoice);
+        QVERIFY2(text.contains("Advice") && text.contains("141.00"), qPrintable(text));
+
+        // The statement follows the ticked boxes even after Cancel listed everything again.
+        m_view->findChild<QCheckBox*>("chkFilterType")->setChecked(true);
+        m_view->findChild<QComboBox*>("cmbFilterType")->setCurrentText("Payments");
+        m_view->findChild<QPushButton*>("btnFilterCancel")->click();
+        QCOMPARE(m_list->model()->rowCount(), 3);
+        const QString statement = dir.filePath("statement.pdf");
+        TReportOutput::setNextChoice({TOutputKind::PdfFile, statement});
+        m_view->findChild<QPushButton*>("btnPrintAccountList")->click();
+        const QString listed = PdfText::text(statement);
+        TReportOutput::setTesting(false);
+        QVERIFY2(listed.contains("PAY-1") && !listed.contains("INV-1"), qPrintable(listed));
+        QVERIFY(TMessages::shown().isEmpty());
     }
 
     void accessible() {
