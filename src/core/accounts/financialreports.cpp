@@ -141,7 +141,7 @@ Table table(Report report, const QDate& from, const QDate& to, double percent,
     switch (report) {
     case ClientsOwing: {
         t.headers = {tr("Client ID"), tr("Company name"), tr("Due")};
-        t.kinds = {Table::Number, Table::Text, Table::Number};
+        t.kinds = {Table::Number, Table::Text, Table::Amount};
         qint64 total = 0;
         for (const ClientOwingRow& r : clientsOwing()) {
             const QStringList cells{QString::number(r.client_id), r.ledtCompanyName,
@@ -155,10 +155,10 @@ Table table(Report report, const QDate& from, const QDate& to, double percent,
     case MonthlySummary: {
         const bool taxed = percent > 0;
         t.headers = {tr("Year"), tr("Month"), tr("Credits"), tr("Debits"), tr("Turnover")};
-        t.kinds = {Table::Number, Table::Text, Table::Number, Table::Number, Table::Number};
+        t.kinds = {Table::Number, Table::Text, Table::Amount, Table::Amount, Table::Amount};
         if (taxed) {
-            t.headers << taxLabel;
-            t.kinds << Table::Number;
+            t.headers << (taxLabel.trimmed().isEmpty() ? tr("Tax") : taxLabel.trimmed());
+            t.kinds << Table::Amount;
         }
         qint64 credits = 0, debits = 0, tax = 0;
         for (const MonthRow& r : monthlySummary(from, to)) {
@@ -184,7 +184,7 @@ Table table(Report report, const QDate& from, const QDate& to, double percent,
         t.headers = {tr("ID"),   tr("Client ID"), tr("Company name"), tr("Type"),
                      tr("Date"), tr("Value"),     tr("Amount")};
         t.kinds = {Table::Number, Table::Number, Table::Text,  Table::Text,
-                   Table::Date,   Table::Number, Table::Number};
+                   Table::Date,   Table::Amount, Table::Amount};
         qint64 total = 0;
         for (const TransactionRow& r : transactions(from, to)) {
             QStringList cells{QString::number(r.id),
@@ -199,8 +199,8 @@ Table table(Report report, const QDate& from, const QDate& to, double percent,
             add(cells, csv);
             total += r.tamount;
         }
-        t.totals = {QString(), QString(), tr("Total"), QString(), QString(), QString(),
-                    Money::format(total)};
+        t.totals = {QString(), QString(), tr("Total"),         QString(),
+                    QString(), QString(), Money::format(total)};
         break;
     }
     }
