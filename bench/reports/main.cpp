@@ -2,11 +2,15 @@
 // over ten years, each timed through FinancialReports (the query alone, and the table as it is
 // printed and exported), beside the sqlite3 shell on the same file running
 //   (a) the reports' original query shape, two correlated sub-selects per transaction,
-//       made runnable on SQLite, and
-//   (b) one pass with CASE and the engine's own functions.
+//       made runnable on SQLite (iif(x IS NULL, 0, x), strftime for year and month, CAST for
+//       whole days), and
+//   (b) the one pass FinancialReports makes, with the engine's own functions in place of the
+//       program's cents().
 // The shell's figures are the floor any program on that file can reach with that query.
 //
-//   bench-reports [--transactions N] [--clients N] [--runs N] [--keep FILE]
+//   bench-reports [--transactions N] [--clients N] [--runs N] [--keep FILE] [--file FILE]
+//
+// --keep saves the generated file; --file times a file saved so instead of generating one.
 
 #include "../common/timing.h"
 #include "accounts/financialreports.h"
@@ -72,7 +76,7 @@ void generate(int clients, int transactions) {
     std::mt19937 random(20240301);
     const double first = DaySerial::fromDate(QDate(2015, 1, 1));
     const double days = DaySerial::fromDate(QDate(2025, 1, 1)) - first;
-    std::vector<double> dates(size_t(transactions));
+    std::vector<double> dates(static_cast<size_t>(transactions));
     std::uniform_real_distribution<double> when(0, days);
     for (double& d : dates)
         d = first + when(random);
@@ -117,7 +121,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption keepOpt(QStringLiteral("keep"),
                                      QStringLiteral("keep the generated file as FILE"),
                                      QStringLiteral("FILE"));
-    parser.addOptions({txOpt, clientsOpt, runsOpt, keepOpt});
+    const QCommandLineOption fileOpt(QStringLiteral("file"),
+                                     QStringLiteral("time FILE, saved by --keep, instead"),
+                                     QStringLiteral("FILE"));
+    parser.addOptions({txOpt, clientsOpt, runsOpt, keepOpt, fileOpt});
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOpt).toInt());
 
@@ -128,13 +135,23 @@ int main(int argc, char** argv) {
     TAppPaths::init(temp.path());
     TAppSettings settings(QStringLiteral("£"));
     TAppSettings::setInstance(&settings);
+    if (parser.isSet(fileOpt) && !QFile::copy(parser.value(fileOpt), dbFile)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(parser.value(fileOpt)));
+        return 1;
+    }
     TdmAccess db(dbFile);
     db.Open();
     Tdb_update().Upgrade();
-    const Timing gen = timeRuns(
-        1, [&] { generate(parser.value(clientsOpt).toInt(), parser.value(txOpt).toInt()); });
-    std::printf("generated %s transactions of %s clients in %.1f s\n",
-                qPrintable(parser.value(txOpt)), qPrintable(parser.value(clientsOpt)), gen.best);
+    if (!parser.isSet(fileOpt)) {
+        const Timing gen = timeRuns(
+            1, [&] { generate(parser.value(clientsOpt).toInt(), parser.value(txOpt).toInt()); });
+        std::printf("generated %s transactions of %s clients in %.1f s\n",
+                    qPrintable(parser.value(txOpt)), qPrintable(parser.value(clientsOpt)),
+                    gen.best);
+    }
+    std::printf("%d transactions of %d clients\n",
+                TQuery::column(QStringLiteral("SELECT count(*) FROM accounts")).value(0).toInt(),
+                TQuery::column(QStringLiteral("SELECT count(*) FROM client")).value(0).toInt());
 
     const QDate monthFrom(2024, 3, 1), monthTo(2024, 3, 31);
     const QDate yearFrom(2024, 1, 1), yearTo(2024, 12, 31);
@@ -158,13 +175,17 @@ int main(int argc, char** argv) {
                            "(sum(cAmount) - sum(dAmount)) AS turnover FROM ") +
                 spread + QStringLiteral(" WHERE CAST(tdate AS INTEGER) BETWEEN ") + serial(first) +
                 QStringLiteral(" AND ") + serial(last) + QStringLiteral(" GROUP BY tyear, tmonth"),
-            QStringLiteral("SELECT CAST(strftime('%Y', tdate + 2415018.5) AS INTEGER) AS tyear, "
-                           "CAST(strftime('%m', tdate + 2415018.5) AS INTEGER) AS tmonth, "
-                           "SUM(CASE WHEN ttype IN (1, 2) THEN ") +
-                cents + QStringLiteral(" ELSE 0 END), SUM(CASE WHEN ttype IN (1, 2) THEN 0 ELSE ") +
-                cents + QStringLiteral(" END) FROM accounts WHERE tdate >= ") + serial(first) +
-                QStringLiteral(" AND tdate < ") + serial(last.addDays(1)) +
-                QStringLiteral(" GROUP BY tyear, tmonth ORDER BY tyear, tmonth")};
+            // Summed by day, the days by month, as FinancialReports does.
+            QStringLiteral("SELECT CAST(strftime('%Y', tday + 2415018.5) AS INTEGER) AS tyear, "
+                           "CAST(strftime('%m', tday + 2415018.5) AS INTEGER) AS tmonth, "
+                           "SUM(credits), SUM(debits) FROM (SELECT CAST(tdate AS INTEGER) AS "
+                           "tday, SUM(CASE WHEN ttype IN (1, 2) THEN ") +
+                cents +
+                QStringLiteral(" ELSE 0 END) AS credits, SUM(CASE WHEN ttype IN (1, 2) "
+                               "THEN 0 ELSE ") +
+                cents + QStringLiteral(" END) AS debits FROM accounts WHERE tdate >= ") +
+                serial(first) + QStringLiteral(" AND tdate < ") + serial(last.addDays(1)) +
+                QStringLiteral(" GROUP BY tday) GROUP BY tyear, tmonth ORDER BY tyear, tmonth")};
     };
     const auto transactions = [&](const QDate& from, const QDate& to) {
         return std::pair{
@@ -197,11 +218,13 @@ int main(int argc, char** argv) {
              "cAmount, (SELECT tvalue FROM accounts WHERE ttype IN (0,3) AND id = m.id) AS "
              "dAmount FROM accounts m) AS tv) b ON (b.client_id = c.id) GROUP BY client_id, "
              "ledtCompanyName HAVING (sum(cAmount) - sum(dAmount)) < 0"),
-         QStringLiteral("SELECT c.id, c.ledtCompanyName, SUM(CASE WHEN ttype IN (1, 2) THEN ") +
+         // Each client's balance in one pass over the transactions, then the names.
+         QStringLiteral("SELECT c.id, c.ledtCompanyName, b.due FROM (SELECT client_id, "
+                        "SUM(CASE WHEN ttype IN (1, 2) THEN ") +
              cents + QStringLiteral(" ELSE -") + cents +
-             QStringLiteral(" END) AS due FROM client c JOIN accounts a ON a.client_id = c.id "
-                            "GROUP BY c.id HAVING due < 0 ORDER BY c.ledtCompanyName COLLATE "
-                            "NOCASE, c.id")},
+             QStringLiteral(" END) AS due FROM accounts NOT INDEXED GROUP BY client_id HAVING "
+                            "due < 0) b JOIN client c ON c.id = b.client_id ORDER BY "
+                            "c.ledtCompanyName COLLATE NOCASE, c.id")},
         {"by month, ten years", [&] { return int(FR::monthlySummary(allFrom, allTo).size()); },
          table(FR::MonthlySummary, allFrom, allTo), monthAllA, monthAllB},
         {"by month, one year", [&] { return int(FR::monthlySummary(yearFrom, yearTo).size()); },

@@ -66,6 +66,22 @@ private slots:
         QCOMPARE(FR::monthName(12), QStringLiteral("Dec"));
     }
 
+    void monthlySummaryAcrossTheYearEnd() {
+        const int c = TClientDbFixture::addClient(QStringLiteral("A"));
+        add(c, 1, 1, day(2023, 11, 30, QTime(23, 59, 59))); // before the period
+        add(c, 1, 2, day(2023, 12, 1));
+        add(c, 1, 3, day(2023, 12, 31, QTime(23, 59, 59)));
+        add(c, 0, 4, day(2024, 1, 1));
+        add(c, 3, 5, day(2024, 1, 31, QTime(12, 0)));
+        const QList<FR::MonthRow> rows = FR::monthlySummary(QDate(2023, 12, 5), QDate(2024, 1, 5));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(QPair(rows[0].tyear, rows[0].tmonth), QPair(2023, 12));
+        QCOMPARE(rows[0].credits, 500);
+        QCOMPARE(QPair(rows[1].tyear, rows[1].tmonth), QPair(2024, 1));
+        QCOMPARE(rows[1].debits, 900);
+        QCOMPARE(rows[1].credits, 0);
+    }
+
     void periodCoversLeapFebruary() {
         QDate first, last;
         FR::period(FR::MonthlySummary, QDate(2024, 2, 10), QDate(2024, 2, 10), &first, &last);

@@ -469,9 +469,13 @@ void TestReportsDialog::accessible() {
     TfrmReports dlg;
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    QVERIFY2_ACCESSIBLE(&dlg);
-    dlg.setReport(FR::Transactions);
-    QVERIFY2_ACCESSIBLE(&dlg);
+    for (FR::Report r : {FR::ClientsOwing, FR::MonthlySummary, FR::Transactions}) {
+        dlg.setReport(r);
+        QVERIFY2_ACCESSIBLE(&dlg);
+        // QUILLON_KEEP_PDF=1 keeps pictures of the dialog beside the printouts.
+        if (!m_out.autoRemove())
+            dlg.grab().save(outPath(QStringLiteral("dialog-%1.png").arg(int(r))));
+    }
 }
 
 QTEST_MAIN(TestReportsDialog)

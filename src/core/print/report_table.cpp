@@ -310,10 +310,14 @@ void TReportTable::draw(TPageWriter& w, const TReportTableData& data) {
     w.ensureSpace(height + 0.1);
     w.setColor(kText);
     w.drawLine(kSide, w.y(), l.right, w.y(), 0.75);
+    // Only the sums line up with their figures; the caption ("Total") reads from the left.
     QList<QStringList> cells;
-    for (int c = 0; c < l.width.size(); ++c)
+    QList<Table::Kind> kinds;
+    for (int c = 0; c < l.width.size(); ++c) {
         cells << QStringList{t.totals.value(c)};
-    drawRow(w, l, t.kinds, cells, height);
+        kinds << (t.kinds.value(c) == Table::Amount ? Table::Amount : Table::Text);
+    }
+    drawRow(w, l, kinds, cells, height);
     w.drawLine(kSide, w.y(), l.right, w.y(), 0.75);
     w.drawLine(kSide, w.y() + 0.03, l.right, w.y() + 0.03, 0.75);
     w.setY(w.y() + 0.1);
