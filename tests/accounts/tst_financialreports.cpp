@@ -30,7 +30,7 @@ private slots:
         const int debits = TClientDbFixture::addClient(QStringLiteral("another debtor"));
         add(debits, 3, 7.5, day(2024, 1, 1));
         add(debits, 9, 2.5, day(2024, 1, 1)); // an unknown type counts as a debit
-        add(4711, 0, 1000, day(2024, 1, 1)); // no client row: left out
+        add(4711, 0, 1000, day(2024, 1, 1));  // no client row: left out
 
         const QList<FR::ClientOwingRow> rows = FR::clientsOwing();
         QCOMPARE(rows.size(), 2);
@@ -47,8 +47,8 @@ private slots:
         add(c, 1, 30, day(2024, 3, 10));
         add(c, 2, 0.5, day(2024, 3, 11));
         add(c, 3, 20, day(2024, 5, 31, QTime(23, 59, 59))); // the whole last day counts
-        add(4711, 1, 7, day(2024, 5, 1));                    // no client row: still counted
-        add(c, 1, 1, day(2024, 6, 1));                       // after the period
+        add(4711, 1, 7, day(2024, 5, 1));                   // no client row: still counted
+        add(c, 1, 1, day(2024, 6, 1));                      // after the period
 
         // From any day of March to any day of May: 1 March to 31 May.
         const QList<FR::MonthRow> rows = FR::monthlySummary(QDate(2024, 3, 20), QDate(2024, 5, 2));
@@ -64,6 +64,22 @@ private slots:
         QVERIFY(FR::monthlySummary(QDate(2024, 6, 2), QDate(2024, 3, 1)).isEmpty());
         QCOMPARE(FR::monthName(1), QStringLiteral("Jan"));
         QCOMPARE(FR::monthName(12), QStringLiteral("Dec"));
+    }
+
+    void monthlySummaryAcrossTheYearEnd() {
+        const int c = TClientDbFixture::addClient(QStringLiteral("A"));
+        add(c, 1, 1, day(2023, 11, 30, QTime(23, 59, 59))); // before the period
+        add(c, 1, 2, day(2023, 12, 1));
+        add(c, 1, 3, day(2023, 12, 31, QTime(23, 59, 59)));
+        add(c, 0, 4, day(2024, 1, 1));
+        add(c, 3, 5, day(2024, 1, 31, QTime(12, 0)));
+        const QList<FR::MonthRow> rows = FR::monthlySummary(QDate(2023, 12, 5), QDate(2024, 1, 5));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(QPair(rows[0].tyear, rows[0].tmonth), QPair(2023, 12));
+        QCOMPARE(rows[0].credits, 500);
+        QCOMPARE(QPair(rows[1].tyear, rows[1].tmonth), QPair(2024, 1));
+        QCOMPARE(rows[1].debits, 900);
+        QCOMPARE(rows[1].credits, 0);
     }
 
     void periodCoversLeapFebruary() {
@@ -94,27 +110,37 @@ private slots:
 
     void taxColumn_data() {
         QTest::addColumn<double>("percent");
+        QTest::addColumn<QString>("label");
         QTest::addColumn<QStringList>("headers");
         QTest::addColumn<QStringList>("row");
-        QTest::newRow("no tax") << 0.0
+        QTest::newRow("no tax") << 0.0 << QStringLiteral("VAT")
                                 << QStringList{"Year", "Month", "Credits", "Debits", "Turnover"}
                                 << QStringList{"2024", "Mar", "500.00", "0.00", "500.00"};
-        QTest::newRow("20 %") << 20.0
+        QTest::newRow("20 %") << 20.0 << QStringLiteral("VAT")
                               << QStringList{"Year",   "Month",    "Credits",
                                              "Debits", "Turnover", "VAT"}
                               << QStringList{"2024", "Mar", "500.00", "0.00", "500.00", "100.00"};
+        // A tax column is never left without a heading.
+        QTest::newRow("20 %, blank label")
+            << 20.0 << QStringLiteral(" ")
+            << QStringList{"Year", "Month", "Credits", "Debits", "Turnover", "Tax"}
+            << QStringList{"2024", "Mar", "500.00", "0.00", "500.00", "100.00"};
     }
     void taxColumn() {
         QFETCH(double, percent);
+        QFETCH(QString, label);
         const int c = TClientDbFixture::addClient(QStringLiteral("A"));
         add(c, 1, 500, day(2024, 3, 5));
-        const FR::Table t = FR::table(FR::MonthlySummary, QDate(2024, 3, 1), QDate(2024, 3, 1),
-                                      percent, QStringLiteral("VAT"));
+        const FR::Table t =
+            FR::table(FR::MonthlySummary, QDate(2024, 3, 1), QDate(2024, 3, 1), percent, label);
         QTEST(t.headers, "headers");
         QCOMPARE(t.rows.size(), 1);
         QTEST(t.rows[0], "row");
         QCOMPARE(t.kinds.size(), t.headers.size());
         QCOMPARE(t.totals.size(), t.headers.size());
+        // Money columns are marked as such, so a printout can head them with the currency.
+        for (int i = 0; i < t.kinds.size(); ++i)
+            QCOMPARE(t.kinds[i] == FR::Table::Amount, i >= 2);
     }
 
     void csvFollowsRfc4180() {
@@ -122,8 +148,8 @@ private slots:
         const int f = TClientDbFixture::addClient(QStringLiteral("=HYPERLINK(\"x\")"));
         add(c, 0, 12.5, day(2024, 3, 5));
         add(f, 1, 1, day(2024, 3, 6));
-        const FR::Table t = FR::table(FR::Transactions, QDate(2024, 3, 1), QDate(2024, 3, 31), 0,
-                                      QString());
+        const FR::Table t =
+            FR::table(FR::Transactions, QDate(2024, 3, 1), QDate(2024, 3, 31), 0, QString());
         const QByteArray csv = FR::csv(t);
         const QList<QByteArray> lines = csv.split('\n');
         QCOMPARE(lines[0], QByteArray("ID,Client ID,Company name,Type,Date,Value,Amount\r"));

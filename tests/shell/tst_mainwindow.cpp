@@ -1,5 +1,6 @@
 #include "accessibilitycheck.h"
 #include "accounts/accounts.h"
+#include "accounts/reportsdialog.h"
 #include "data/client.h"
 #include "data/query.h"
 #include "documents/templateletters.h"
@@ -371,6 +372,25 @@ private slots:
             QCOMPARE(window().frmOrganiser()->PageControl1()->currentIndex(), page);
         else if (page >= 0)
             QCOMPARE(window().fmeRecords()->pcRecords()->currentIndex(), page);
+    }
+
+    // Tools > Reports shows the one reports dialog of the window, modally, every time.
+    void toolsReportsShowsTheReportsDialog() {
+        QList<QWidget*> shown;
+        const auto closeIt = [&shown] {
+            shown << QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<QDialog*>(shown.back()))
+                dialog->reject();
+        };
+        for (int i = 0; i < 2; ++i) {
+            QTimer::singleShot(0, &window(), closeIt);
+            child<QAction>("Reports1")->trigger();
+        }
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(qobject_cast<TfrmReports*>(shown[0]));
+        QCOMPARE(shown[1], shown[0]);
+        QCOMPARE(shown[0], static_cast<QWidget*>(window().frmReports()));
+        QCOMPARE(shown[0]->parentWidget(), static_cast<QWidget*>(&window()));
     }
 
     void viewOrganiserMenuOpensToday() {

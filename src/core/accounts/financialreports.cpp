@@ -53,9 +53,14 @@ QStringList names() {
 }
 
 QList<ClientOwingRow> clientsOwing() {
-    TQuery q(QStringLiteral("SELECT c.id, c.ledtCompanyName, SUM(") + SignedCents +
-             QStringLiteral(") AS due FROM client c JOIN accounts a ON a.client_id = c.id "
-                            "GROUP BY c.id HAVING due < 0 ORDER BY c.ledtCompanyName COLLATE ") +
+    // Each client's balance in one pass over the transactions, then their names: a join that
+    // looks up every client's transactions through the index reads the table in random order
+    // and takes two to three times as long on a large file.
+    TQuery q(QStringLiteral("SELECT c.id, c.ledtCompanyName, b.due FROM (SELECT client_id, SUM(") +
+             SignedCents +
+             QStringLiteral(") AS due FROM accounts NOT INDEXED GROUP BY client_id "
+                            "HAVING due < 0) b JOIN client c ON c.id = b.client_id "
+                            "ORDER BY c.ledtCompanyName COLLATE ") +
              QLatin1String(SqlFunctions::CollationName) + QStringLiteral(", c.id"));
     q.exec();
     QList<ClientOwingRow> rows;
@@ -77,20 +82,26 @@ void period(Report report, const QDate& from, const QDate& to, QDate* first, QDa
 QList<MonthRow> monthlySummary(const QDate& from, const QDate& to) {
     QDate first, last;
     period(MonthlySummary, from, to, &first, &last);
-    // The whole last day: up to the start of the next, which the index on tdate can serve.
-    TQuery q(QStringLiteral("SELECT year(tdate) AS tyear, month(tdate) AS tmonth, "
-                            "SUM(CASE WHEN ") +
+    // Summed by day in SQL and the days by month here: working out a year and a month for
+    // every transaction costs more than the sums themselves. A day is counted from the first
+    // (never negative, so the cast is the floor). The whole last day counts: up to the start
+    // of the next, which the index on tdate can serve.
+    TQuery q(QStringLiteral("SELECT CAST(tdate - ? AS INTEGER) AS tday, SUM(CASE WHEN ") +
              QLatin1String(TransactionTypes::CreditCondition) +
              QStringLiteral(" THEN cents(tvalue) ELSE 0 END), SUM(CASE WHEN ") +
              QLatin1String(TransactionTypes::CreditCondition) +
              QStringLiteral(" THEN 0 ELSE cents(tvalue) END) FROM accounts "
-                            "WHERE tdate >= ? AND tdate < ? GROUP BY tyear, tmonth "
-                            "ORDER BY tyear, tmonth"));
-    q.bind(DaySerial::fromDate(first)).bind(DaySerial::fromDate(last) + 1).exec();
+                            "WHERE tdate >= ? AND tdate < ? GROUP BY tday ORDER BY tday"));
+    const double start = DaySerial::fromDate(first);
+    q.bind(start).bind(start).bind(DaySerial::fromDate(last) + 1).exec();
     QList<MonthRow> rows;
-    while (q.next())
-        rows.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toLongLong(),
-                     q.value(3).toLongLong()});
+    while (q.next()) {
+        const QDate day = first.addDays(q.value(0).toLongLong());
+        if (rows.isEmpty() || rows.back().tyear != day.year() || rows.back().tmonth != day.month())
+            rows.append({day.year(), day.month(), 0, 0});
+        rows.back().credits += q.value(1).toLongLong();
+        rows.back().debits += q.value(2).toLongLong();
+    }
     return rows;
 }
 
@@ -141,7 +152,7 @@ Table table(Report report, const QDate& from, const QDate& to, double percent,
     switch (report) {
     case ClientsOwing: {
         t.headers = {tr("Client ID"), tr("Company name"), tr("Due")};
-        t.kinds = {Table::Number, Table::Text, Table::Number};
+        t.kinds = {Table::Number, Table::Text, Table::Amount};
         qint64 total = 0;
         for (const ClientOwingRow& r : clientsOwing()) {
             const QStringList cells{QString::number(r.client_id), r.ledtCompanyName,
@@ -155,10 +166,10 @@ Table table(Report report, const QDate& from, const QDate& to, double percent,
     case MonthlySummary: {
         const bool taxed = percent > 0;
         t.headers = {tr("Year"), tr("Month"), tr("Credits"), tr("Debits"), tr("Turnover")};
-        t.kinds = {Table::Number, Table::Text, Table::Number, Table::Number, Table::Number};
+        t.kinds = {Table::Number, Table::Text, Table::Amount, Table::Amount, Table::Amount};
         if (taxed) {
-            t.headers << taxLabel;
-            t.kinds << Table::Number;
+            t.headers << (taxLabel.trimmed().isEmpty() ? tr("Tax") : taxLabel.trimmed());
+            t.kinds << Table::Amount;
         }
         qint64 credits = 0, debits = 0, tax = 0;
         for (const MonthRow& r : monthlySummary(from, to)) {
@@ -184,23 +195,32 @@ Table table(Report report, const QDate& from, const QDate& to, double percent,
         t.headers = {tr("ID"),   tr("Client ID"), tr("Company name"), tr("Type"),
                      tr("Date"), tr("Value"),     tr("Amount")};
         t.kinds = {Table::Number, Table::Number, Table::Text,  Table::Text,
-                   Table::Date,   Table::Number, Table::Number};
+                   Table::Date,   Table::Amount, Table::Amount};
         qint64 total = 0;
+        // The rows come by date: each day is written out once for all its transactions.
+        QDate day;
+        QString shownDate, csvDate;
         for (const TransactionRow& r : transactions(from, to)) {
+            const QDate date = DaySerial::toDate(r.tdate);
+            if (date != day || !day.isValid()) {
+                day = date;
+                shownDate = DaySerial::formatDate(r.tdate);
+                csvDate = isoDate(r.tdate);
+            }
             QStringList cells{QString::number(r.id),
                               QString::number(r.client_id),
                               r.ledtCompanyName,
                               TransactionTypes::name(r.ttype),
-                              DaySerial::formatDate(r.tdate),
+                              shownDate,
                               Money::format(r.tvalue),
                               Money::format(r.tamount)};
             QStringList csv = cells;
-            csv[4] = isoDate(r.tdate);
+            csv[4] = csvDate;
             add(cells, csv);
             total += r.tamount;
         }
-        t.totals = {QString(), QString(), tr("Total"), QString(), QString(), QString(),
-                    Money::format(total)};
+        t.totals = {QString(), QString(), tr("Total"),         QString(),
+                    QString(), QString(), Money::format(total)};
         break;
     }
     }

@@ -50,17 +50,19 @@ QList<TransactionRow> transactions(const QDate& from, const QDate& to);
 
 // A report laid out as a table, for printing and for CSV. Amounts are "0.00" text.
 struct Table {
-    enum Kind { Text, Number, Date };
+    // Numbers, dates and amounts are right-aligned; an amount column is money, which a
+    // printout heads with the currency.
+    enum Kind { Text, Number, Date, Amount };
     QString title;
     QString period; // "1 Mar 2024 – 31 May 2024" in the user's format; empty when none
     QStringList headers;
-    QList<Kind> kinds; // per column; numbers and dates are right-aligned
+    QList<Kind> kinds;          // per column
     QList<QStringList> rows;    // as shown: dates in the user's short format
     QList<QStringList> csvRows; // the same with dates as yyyy-MM-dd
     QStringList totals;         // empty, or one text per column
 };
 // percent and taxLabel: the options' PercentTax and TaxLabel (the monthly summary's tax
-// column appears only when percent > 0).
+// column appears only when percent > 0, headed "Tax" when the label is blank).
 Table table(Report report, const QDate& from, const QDate& to, double percent,
             const QString& taxLabel);
 // RFC 4180: UTF-8, CRLF line ends, a field quoted when it holds a comma, quote or line break;

@@ -14,6 +14,7 @@ class TfmeRecords;
 class TfmeReports;
 class TfmeTemplateLetters;
 class TfrmOrganiser;
+class TfrmReports;
 
 // The main window: a logo strip at the top, the tool menu of view buttons on the right, the
 // main menu, and the six views sharing the rest. One view is in front at a time.
@@ -36,6 +37,8 @@ public:
     TfmeLindenway* fmeLindenway() const { return m_fmeLindenway; }
     TfmeTemplateLetters* fmeTemplateLetters() const { return m_fmeTemplateLetters; }
     TfmeAccounts* fmeAccounts() const { return m_fmeAccounts; }
+    // The financial reports dialog: made on first use and kept, so it keeps its choices.
+    TfrmReports* frmReports();
 
 signals:
     // The first show with CheckForUpdates on: the version check runs here.
@@ -90,6 +93,7 @@ private:
     TfmeTemplateLetters* m_fmeTemplateLetters = nullptr;
     TfmeRecords* m_fmeRecords = nullptr;
     TfrmOrganiser* m_frmOrganiser = nullptr;
+    TfrmReports* m_frmReports = nullptr;
 
     QMenu* m_mnuNew = nullptr;
     QAction* m_mnuNewClientContact = nullptr;

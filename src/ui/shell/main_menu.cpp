@@ -1,4 +1,5 @@
 // The main window's menu and the commands behind it.
+#include "accounts/reportsdialog.h"
 #include "data/client.h"
 #include "documents/document_editor.h"
 #include "documents/letter.h"
@@ -151,10 +152,10 @@ void TfrmMain::CreateMainMenu() {
             [this] { ShowOrganiserPage(pgOrgNotes); });
     m_mnuLindenway1 = addItem(view, "mnuLindenway1", QString(), this, &TfrmMain::btnLindenWayClick);
 
-    // Tools: the search window and the reports dialog open here once they exist.
+    // Tools: the search window opens here once it exists.
     QMenu* tools = addMenu(bar, "Tools1", QStringLiteral("&Tools"));
     addItem(tools, "Search1", QStringLiteral("&Search"), this, [] {});
-    addItem(tools, "Reports1", QStringLiteral("&Reports"), this, [] {});
+    addItem(tools, "Reports1", QStringLiteral("&Reports"), this, [this] { frmReports()->exec(); });
     QAction* options = addItem(tools, "Options1", QStringLiteral("&Options"), this, [this] {
         // The options dialog is shown here once it exists; what it changed is applied after.
         ApplySettings();
@@ -172,6 +173,12 @@ void TfrmMain::CreateMainMenu() {
     // The About dialog opens here once it exists.
     QAction* about = addItem(help, "About1", QStringLiteral("&About"), this, [] {});
     about->setMenuRole(QAction::AboutRole);
+}
+
+TfrmReports* TfrmMain::frmReports() {
+    if (!m_frmReports)
+        m_frmReports = new TfrmReports(this);
+    return m_frmReports;
 }
 
 void TfrmMain::GeneralTemplatesClick() {
