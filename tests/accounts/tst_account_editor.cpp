@@ -2,10 +2,12 @@
 // with the dialog seam answering.
 #undef QT_NO_CAST_FROM_ASCII
 
+#include "../print/pdftext.h"
 #include "accessibilitycheck.h"
 #include "accounts/account.h"
 #include "accounts/account_editor.h"
 #include "clientdbfixture.h"
+#include "print/reportoutput.h"
 #include "shell/messages.h"
 
 #include <QApplication>
@@ -17,7 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
 #include <QTreeWidget>
@@ -238,9 +240,20 @@ private slots:
         QCOMPARE(m_editor->memDesc()->toPlainText(), "Goodwill\ncredit");
         QCOMPARE(m_editor->edtAmount()->text(), "-3.50");
         QVERIFY(m_editor->btnPrint()->isVisible());
-        QSignalSpy print(m_editor.get(), &TfrmAccountEditor::printRequested);
+        // Print shows what was saved: the row in the database, not the dialog.
+        stored.client_id = TClientDbFixture::addClient("Gamma Ltd");
+        stored.id = -1;
+        stored.Save();
+        stored.trans_ref = "CN-unsaved";
+        m_editor->SetAccount(&stored);
+        m_db->settings().PrintOption = 1;
+        QTemporaryDir dir;
+        TReportOutput::setTesting(true);
+        TReportOutput::setNextChoice({TOutputKind::PdfFile, dir.filePath("credit.pdf")});
         m_editor->btnPrint()->click();
-        QCOMPARE(print.value(0).value(0).toInt(), 42);
+        TReportOutput::setTesting(false);
+        const QString printed = PdfText::text(dir.filePath("credit.pdf"));
+        QVERIFY2(printed.contains("CN-1") && !printed.contains("CN-unsaved"), qPrintable(printed));
         QCOMPARE(m_editor->GetAccount()->tdesc, "Goodwill\r\ncredit");
     }
 

@@ -1,6 +1,7 @@
 #include "accounts/account_editor.h"
 
 #include "accounts/account.h"
+#include "accounts/accountprint.h"
 #include "accounts/amountfield.h"
 #include "accounts/transactiontype.h"
 #include "data/dayserial.h"
@@ -456,6 +457,7 @@ void TfrmAccountEditor::btnOkClick() {
 }
 
 void TfrmAccountEditor::btnPrintClick() {
+    // What was last saved, not what the dialog shows unsaved.
     if (m_account && m_account->id > 0)
-        emit printRequested(m_account->id);
+        TdmAccounts::PrintTransaction(this, m_account->id);
 }

@@ -72,11 +72,7 @@ public slots:
     void btnMoveUpClick();
     void btnMoveDownClick();
     void btnOkClick();
-    void btnPrintClick();
-
-signals:
-    // "Print" on a stored transaction: prints what was last saved.
-    void printRequested(int id);
+    void btnPrintClick(); // prints the stored transaction as last saved
 
 private:
     void MoveSelected(int step);

@@ -213,8 +213,6 @@ void TAccountsPage::btnFilterCancelClick() {
 void TAccountsPage::EditAccount(TAccount& account) {
     TfrmAccountEditor editor(this);
     editor.SetAccount(&account);
-    connect(&editor, &TfrmAccountEditor::printRequested, this,
-            [&editor](int id) { TdmAccounts::PrintTransaction(&editor, id); });
     if (editor.exec() != QDialog::Accepted)
         return;
     TAccount* edited = editor.GetAccount();
