@@ -1,7 +1,7 @@
 # Checks the core library's layering, run as a test: `cmake -DSOURCE_DIR=... -P check_layers.cmake`.
 # The core includes no widget or printing header, and its folders include only folders below
 # them in this order, so no two folders lean on each other.
-set(order platform rtf data shell records accounts documents search print)
+set(order platform rtf data shell records accounts organiser documents search print)
 file(GLOB_RECURSE sources ${SOURCE_DIR}/src/core/*.cpp ${SOURCE_DIR}/src/core/*.h)
 set(problems "")
 foreach(file IN LISTS sources)

@@ -108,6 +108,20 @@ private slots:
                          "client_id NOT IN (SELECT id FROM client)")
                      .first(),
                  QStringLiteral("0"));
+        // The organiser: appointments (one across midnight, several in one hour), tasks with
+        // some done (stored as -1), its own notes and contacts.
+        QVERIFY(rows(a, "SELECT 1 FROM ocalendar").size() > 20);
+        QCOMPARE(rows(a, "SELECT count(*) FROM ocalendar WHERE CAST(enddate AS INTEGER) > "
+                         "CAST(startdate AS INTEGER)")
+                     .first(),
+                 QStringLiteral("2"));
+        QVERIFY(rows(a, "SELECT 1 FROM ocalendar GROUP BY CAST(startdate * 24 AS INTEGER) "
+                        "HAVING count(*) > 1")
+                    .size() >= 1);
+        QCOMPARE(rows(a, "SELECT DISTINCT completed FROM otodo ORDER BY completed"),
+                 (QStringList{QStringLiteral("-1"), QStringLiteral("0")}));
+        QVERIFY(rows(a, "SELECT 1 FROM onotes").size() >= 4);
+        QVERIFY(rows(a, "SELECT 1 FROM contacts WHERE client_id = 0").size() >= 6);
         QCOMPARE(rows(a, "SELECT * FROM accounts ORDER BY id"),
                  rows(b, "SELECT * FROM accounts ORDER BY id"));
         QCOMPARE(rows(a, "SELECT value FROM settings").first(), QStringLiteral("1.3"));

@@ -3,6 +3,7 @@
 #include "data/query.h"
 
 #include <QBuffer>
+#include <QDate>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -163,6 +164,24 @@ const QStringList Disbursements = {QStringLiteral("Court fee"), QStringLiteral("
                                    QStringLiteral("Courier"), QStringLiteral("Travel expenses"),
                                    QStringLiteral("Copying and binding")};
 
+const QStringList AppointmentSubjects = {
+    QStringLiteral("Consultation"), QStringLiteral("Review meeting"),
+    QStringLiteral("Telephone appointment"), QStringLiteral("Signing of accounts"),
+    QStringLiteral("First meeting")};
+const QStringList TaskTitles = {
+    QStringLiteral("Renew professional indemnity insurance"),
+    QStringLiteral("Send engagement letters to new clients"),
+    QStringLiteral("Chase unpaid invoices"),
+    QStringLiteral("Back up the practice files"),
+    QStringLiteral("Book annual training"),
+    QStringLiteral("Order stationery"),
+    QStringLiteral("Prepare the quarterly VAT return"),
+    QStringLiteral("Update the fee schedule")};
+const QStringList OrganiserRoles = {
+    QStringLiteral("IT support"), QStringLiteral("Bank manager"), QStringLiteral("Landlord"),
+    QStringLiteral("Insurance broker"), QStringLiteral("Bookkeeper (freelance)"),
+    QStringLiteral("Printer and stationer")};
+
 const QStringList GeneralTitles = {QStringLiteral("Practice policy on data protection"),
                                    QStringLiteral("Fee schedule"),
                                    QStringLiteral("Annual report to partners"),
@@ -320,6 +339,81 @@ QString asciiSlug(const QString& s) {
     return out.isEmpty() ? QStringLiteral("client") : out;
 }
 
+// The practitioner's diary around today (so the Today page has something on it), with several
+// appointments in one hour, one across midnight and a conference over days; tasks, some done;
+// the organiser's own notes and contacts.
+void addOrganiser(Generator& g, const QStringList& clientNames) {
+    TQuery appointment(QStringLiteral(
+        "INSERT INTO ocalendar (subject, client, clientid, startdate, enddate, remindertme, "
+        "showreminder, notes) VALUES (?, ?, 0, ?, ?, 0, 0, ?)"));
+    const auto add = [&](const QString& subject, const QString& client, double start,
+                         double minutes, const QString& notes) {
+        appointment.bind(subject).bind(client).bind(start).bind(start + minutes / 1440.0)
+            .bind(notes).exec();
+    };
+    const double today = double(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    for (int day = -30; day <= 30; ++day) {
+        const int weekday = QDate::currentDate().addDays(day).dayOfWeek();
+        if (weekday > 5)
+            continue;
+        for (int n = g.below(5); n > 0; --n) {
+            const QString client = clientNames.isEmpty() ? QString() : g.pick(clientNames);
+            const double start = today + day + (36 + g.below(32)) / 96.0; // 09:00 to 16:45
+            add(g.pick(AppointmentSubjects) + QStringLiteral(" - ") + client.left(40),
+                client.left(50), start, 30.0 * (1 + g.below(4)),
+                g.chance(40) ? g.sentences(1 + g.below(2)) : QString());
+        }
+    }
+    // Two at ten today, and a third at a quarter past.
+    add(QStringLiteral("Review of accounts"), QString(), today + 40 / 96.0, 60, QString());
+    add(QStringLiteral("Call with the bank"), QString(), today + 40 / 96.0, 15, QString());
+    add(QStringLiteral("Post to sign"), QString(), today + 41 / 96.0, 15, QString());
+    add(QStringLiteral("Filing deadline: returns to submit by 01:00"), QString(),
+        today + 2 + 22 / 24.0, 180, QStringLiteral("Online filing closes at one in the morning."));
+    add(QStringLiteral("Professional conference"), QString(), today + 9 + 9 / 24.0,
+        2 * 1440 + 8 * 60, QStringLiteral("Hotel booked; slides to send beforehand."));
+
+    TQuery task(QStringLiteral("INSERT INTO otodo (\"desc\", \"date\", priority, notes, "
+                               "completed) VALUES (?, ?, ?, ?, ?)"));
+    const QStringList priorities = {QStringLiteral("Normal"), QStringLiteral("High"),
+                                    QStringLiteral("Medium"), QStringLiteral("Low")};
+    for (int i = 0; i < TaskTitles.size(); ++i) {
+        const double due = today - 10 + g.below(30) + (36 + g.below(32)) / 96.0;
+        task.bind(TaskTitles.at(i))
+            .bind(due)
+            .bind(g.pick(priorities))
+            .bind(g.chance(50) ? g.sentences(1 + g.below(2)) : QString(QLatin1String("")))
+            .bind(due < today && g.chance(70) ? -1 : 0)
+            .exec();
+    }
+
+    TQuery note(QStringLiteral("INSERT INTO onotes (\"desc\", \"date\", notes) VALUES (?, ?, ?)"));
+    for (const QString& title : {QStringLiteral("Ideas for the newsletter"),
+                                 QStringLiteral("Office move checklist"),
+                                 QStringLiteral("Training to book"),
+                                 QStringLiteral("Supplier phone numbers")})
+        note.bind(title).bind(today - g.below(200) + (36 + g.below(32)) / 96.0)
+            .bind(g.sentences(2 + g.below(4))).exec();
+
+    TQuery contact(QStringLiteral(
+        "INSERT INTO contacts (client_id, Firstname, Lastname, Address, DOB, Work, Home, Mobile, "
+        "Fax, Email, Notes) VALUES (0, ?, ?, ?, ?, ?, '', ?, '', ?, ?)"));
+    for (const QString& role : OrganiserRoles) {
+        const QString first = g.pick(FirstNames);
+        const QString last = g.pick(LastNames);
+        contact.bind(first)
+            .bind(last)
+            .bind(g.address())
+            .bind(double(14611 + g.below(25000)))
+            .bind(g.phone())
+            .bind(g.phone())
+            .bind(asciiSlug(first) + QLatin1Char('.') + asciiSlug(last) +
+                  QStringLiteral("@example.com"))
+            .bind(role)
+            .exec();
+    }
+}
+
 } // namespace
 
 void AddSampleData(const SampleOptions& options) {
@@ -350,6 +444,7 @@ void AddSampleData(const SampleOptions& options) {
             .exec();
     };
     const QString empty = QStringLiteral("");
+    QStringList clientNames;
     TQuery account(QStringLiteral(
         "INSERT INTO accounts (client_id, tdate, trans_ref, tdesc, ttype, tvalue, idetails) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)"));
@@ -418,6 +513,7 @@ void AddSampleData(const SampleOptions& options) {
         const QString domain =
             slug + (g.chance(50) ? QStringLiteral(".example.com") : QStringLiteral(".example.org"));
         const QString clientAddress = g.address();
+        clientNames << name;
         client.bind(name)
             .bind(clientAddress)
             .bind(isCompany ? contact : empty)
@@ -496,6 +592,7 @@ void AddSampleData(const SampleOptions& options) {
                            QStringLiteral("Certificate of cover")}));
         addLetter(0, QStringLiteral("Office front"), 5, g.date(), 1,
                   QStringLiteral("office-front.png"), makePicture(g));
+        addOrganiser(g, clientNames);
     }
     transaction.commit();
 }

@@ -1,0 +1,120 @@
+#include "organiser/calendar.h"
+
+#include "data/query.h"
+#include "data/sqlvalue.h"
+
+#include <QRegularExpression>
+#include <QTime>
+#include <cmath>
+
+namespace {
+const QString Columns = QStringLiteral(
+    "id, subject, client, clientid, startdate, enddate, remindertme, showreminder, notes");
+
+TCalendarSlot readSlot(const TQuery& q) {
+    TCalendarSlot s;
+    s.id = q.value(0).toInt();
+    s.subject = q.value(1).toString();
+    s.client = q.value(2).toString();
+    s.clientid = q.value(3).toInt();
+    s.startdate = q.value(4).toDouble();
+    s.enddate = q.value(5).toDouble();
+    s.remindertme = q.value(6).toDouble();
+    s.showreminder = q.value(7).toInt() != 0;
+    s.notes = q.value(8).toString();
+    return s;
+}
+
+int insertSlot(const TCalendarSlot& slot, double reminder) {
+    TQuery q(QStringLiteral("INSERT INTO ocalendar (subject, client, clientid, startdate, "
+                            "enddate, remindertme, showreminder, notes) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.bind(SqlValue::text(slot.subject))
+        .bind(SqlValue::text(slot.client))
+        .bind(slot.clientid)
+        .bind(slot.startdate)
+        .bind(slot.enddate)
+        .bind(reminder)
+        .bind(slot.showreminder ? -1 : 0)
+        .bind(SqlValue::text(slot.notes))
+        .exec();
+    return q.lastInsertId().toInt();
+}
+} // namespace
+
+void TCalendar::LoadDay(double day) {
+    const double d = std::floor(day);
+    TQuery q(QStringLiteral("SELECT ") + Columns +
+             QStringLiteral(" FROM ocalendar WHERE (startdate >= ? AND startdate <= ?) OR "
+                            "(enddate >= ? AND enddate <= ?) OR (? BETWEEN startdate AND enddate) "
+                            "ORDER BY startdate ASC, id ASC"));
+    q.bind(d).bind(d + 1).bind(d).bind(d + 1).bind(d).exec();
+    Slots.clear();
+    while (q.next())
+        Slots.append(readSlot(q));
+}
+
+int TCalendar::Add(const TCalendarSlot& slot) {
+    TCalendarSlot stored = slot;
+    stored.id = insertSlot(slot, slot.remindertme);
+    Slots.append(stored);
+    return int(Slots.size()) - 1;
+}
+
+int TCalendar::Update(const TCalendarSlot& slot) {
+    if (slot.id > 0) {
+        TQuery q(QStringLiteral("UPDATE ocalendar SET subject = ?, client = ?, clientid = ?, "
+                                "startdate = ?, enddate = ?, remindertme = 0, showreminder = ?, "
+                                "notes = ? WHERE id = ?"));
+        q.bind(SqlValue::text(slot.subject))
+            .bind(SqlValue::text(slot.client))
+            .bind(slot.clientid)
+            .bind(slot.startdate)
+            .bind(slot.enddate)
+            .bind(slot.showreminder ? -1 : 0)
+            .bind(SqlValue::text(slot.notes))
+            .bind(slot.id)
+            .exec();
+        if (q.numRowsAffected() > 0)
+            return slot.id;
+    }
+    // Deleted meanwhile, or never stored: what the user typed is stored as a new row.
+    return insertSlot(slot, 0);
+}
+
+void TCalendar::Delete(int id) {
+    TQuery q(QStringLiteral("DELETE FROM ocalendar WHERE id = ?"));
+    q.bind(id).exec();
+}
+
+bool TCalendar::Load(int id, TCalendarSlot& slot) {
+    TQuery q(QStringLiteral("SELECT ") + Columns + QStringLiteral(" FROM ocalendar WHERE id = ?"));
+    q.bind(id).exec();
+    if (!q.next())
+        return false;
+    slot = readSlot(q);
+    return true;
+}
+
+QStringList TCalendar::QuarterHours() {
+    QStringList times;
+    times.reserve(96);
+    for (int h = 0; h < 24; ++h)
+        for (int m = 0; m < 60; m += 15)
+            times << QStringLiteral("%1:%2").arg(h, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0'));
+    return times;
+}
+
+bool TCalendar::ParseTime(const QString& text, QTime* time) {
+    static const QRegularExpression pattern(QStringLiteral("^\\s*([0-9]{1,2}):([0-9]{2})\\s*$"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch())
+        return false;
+    const int h = m.captured(1).toInt();
+    const int min = m.captured(2).toInt();
+    if (h > 23 || min > 59)
+        return false;
+    if (time)
+        *time = QTime(h, min);
+    return true;
+}
