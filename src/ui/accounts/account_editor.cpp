@@ -27,13 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// A label that names its control, for the eye and for a screen reader alike.
-QLabel* labelFor(QWidget* parent, const QString& caption, QWidget* control) {
-    auto* label = new QLabel(caption, parent);
-    label->setBuddy(control);
-    control->setAccessibleName(caption);
-    return label;
-}
 
 // Stored text keeps CR LF; the edit boxes work with line feeds.
 QString shownText(QString stored) {
@@ -58,14 +51,14 @@ TfrmAccountItemEditor::TfrmAccountItemEditor(QWidget* parent) : QDialog(parent) 
     m_memDesc = new QPlainTextEdit(this);
     m_memDesc->setObjectName(QStringLiteral("memDesc"));
     m_memDesc->setTabChangesFocus(true);
-    layout->addWidget(labelFor(this, tr("Description:"), m_memDesc));
+    layout->addWidget(MakeLabel(this, tr("Description:"), m_memDesc));
     layout->addWidget(m_memDesc, 1);
     m_edtPrice = new QLineEdit(QStringLiteral("0.00"), this);
     m_edtPrice->setObjectName(QStringLiteral("edtPrice"));
     m_edtPrice->setAlignment(Qt::AlignRight);
     TAmountKeyFilter::install(m_edtPrice);
     auto* priceRow = new QHBoxLayout;
-    priceRow->addWidget(labelFor(this, tr("Price:"), m_edtPrice));
+    priceRow->addWidget(MakeLabel(this, tr("Price:"), m_edtPrice));
     priceRow->addWidget(m_edtPrice);
     priceRow->addStretch(1);
     layout->addLayout(priceRow);
@@ -136,15 +129,15 @@ TfrmAccountEditor::TfrmAccountEditor(QWidget* parent) : QDialog(parent) {
     m_edtAmount->setAlignment(Qt::AlignRight);
     m_edtAmount->setMaximumWidth(160);
     TAmountKeyFilter::install(m_edtAmount);
-    m_lblAmount = labelFor(this, tr("Amount:"), m_edtAmount);
+    m_lblAmount = MakeLabel(this, tr("Amount:"), m_edtAmount);
 
-    form->addWidget(labelFor(this, tr("Transaction type:"), m_cmbTransType), 0, 0);
+    form->addWidget(MakeLabel(this, tr("Transaction type:"), m_cmbTransType), 0, 0);
     form->addWidget(m_cmbTransType, 0, 1, Qt::AlignLeft);
-    form->addWidget(labelFor(this, tr("Transaction date:"), m_dtTransDate), 1, 0);
+    form->addWidget(MakeLabel(this, tr("Transaction date:"), m_dtTransDate), 1, 0);
     form->addWidget(m_dtTransDate, 1, 1, Qt::AlignLeft);
-    form->addWidget(labelFor(this, tr("Transaction ref:"), m_edtTransRef), 2, 0);
+    form->addWidget(MakeLabel(this, tr("Transaction ref:"), m_edtTransRef), 2, 0);
     form->addWidget(m_edtTransRef, 2, 1);
-    form->addWidget(labelFor(this, tr("Description:"), m_memDesc), 3, 0, Qt::AlignTop);
+    form->addWidget(MakeLabel(this, tr("Description:"), m_memDesc), 3, 0, Qt::AlignTop);
     form->addWidget(m_memDesc, 3, 1);
     form->addWidget(m_lblAmount, 4, 0);
     form->addWidget(m_edtAmount, 4, 1, Qt::AlignLeft);

@@ -21,16 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel* labelFor(QWidget* parent, const QString& caption, QWidget* control) {
-    auto* label = new QLabel(caption, parent);
-    label->setBuddy(control);
-    const QString name = QString(caption).remove(u'&');
-    control->setAccessibleName(name);
-    // A time box is typed into: its text box answers to the same name.
-    if (auto* box = qobject_cast<QComboBox*>(control); box && box->lineEdit())
-        box->lineEdit()->setAccessibleName(name);
-    return label;
-}
 
 QComboBox* timeBox(QWidget* parent, const char* name) {
     auto* box = new QComboBox(parent);
@@ -78,22 +68,22 @@ TfrmCalendarEditor::TfrmCalendarEditor(const TCalendarSlot& slot, QWidget* paren
     m_memNotes->setObjectName(QStringLiteral("memNotes"));
     m_memNotes->setTabChangesFocus(true);
 
-    form->addWidget(labelFor(this, tr("&Subject"), m_edtSubject), 0, 0);
+    form->addWidget(MakeLabel(this, tr("&Subject"), m_edtSubject), 0, 0);
     form->addWidget(m_edtSubject, 0, 1, 1, 3);
-    form->addWidget(labelFor(this, tr("C&lient"), m_edtClient), 1, 0);
+    form->addWidget(MakeLabel(this, tr("C&lient"), m_edtClient), 1, 0);
     form->addWidget(m_edtClient, 1, 1, 1, 3);
-    form->addWidget(labelFor(this, tr("S&tart date"), m_dtStart), 2, 0);
+    form->addWidget(MakeLabel(this, tr("S&tart date"), m_dtStart), 2, 0);
     form->addWidget(m_dtStart, 2, 1);
-    form->addWidget(labelFor(this, tr("Start t&ime"), m_cmbStart), 2, 2);
+    form->addWidget(MakeLabel(this, tr("Start t&ime"), m_cmbStart), 2, 2);
     form->addWidget(m_cmbStart, 2, 3);
-    form->addWidget(labelFor(this, tr("&End date"), m_dtEnd), 3, 0);
+    form->addWidget(MakeLabel(this, tr("&End date"), m_dtEnd), 3, 0);
     form->addWidget(m_dtEnd, 3, 1);
-    form->addWidget(labelFor(this, tr("End ti&me"), m_cmbEnd), 3, 2);
+    form->addWidget(MakeLabel(this, tr("End ti&me"), m_cmbEnd), 3, 2);
     form->addWidget(m_cmbEnd, 3, 3);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
     layout->addLayout(form);
-    layout->addWidget(labelFor(this, tr("&Notes"), m_memNotes));
+    layout->addWidget(MakeLabel(this, tr("&Notes"), m_memNotes));
     layout->addWidget(m_memNotes, 1);
 
     auto* buttons = new QHBoxLayout;

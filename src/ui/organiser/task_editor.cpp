@@ -22,15 +22,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QLabel* labelFor(QWidget* parent, const QString& caption, QWidget* control) {
-    auto* label = new QLabel(caption, parent);
-    label->setBuddy(control);
-    control->setAccessibleName(QString(caption).remove(u'&'));
-    return label;
-}
-} // namespace
-
 TfrmTaskEditor::TfrmTaskEditor(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmTaskEditor"));
     setWindowTitle(tr("Task editor"));
@@ -59,11 +50,11 @@ TfrmTaskEditor::TfrmTaskEditor(QWidget* parent) : QDialog(parent) {
     m_cmbPriority = new QComboBox(this);
     m_cmbPriority->setObjectName(QStringLiteral("cmbPriority"));
     m_cmbPriority->addItems(TTask::Priorities());
-    form->addWidget(labelFor(this, tr("&Task"), m_edtTask), 0, 0);
+    form->addWidget(MakeLabel(this, tr("&Task"), m_edtTask), 0, 0);
     form->addWidget(m_edtTask, 0, 1, 1, 3);
-    form->addWidget(labelFor(this, tr("D&ue"), m_dtDue), 1, 0);
+    form->addWidget(MakeLabel(this, tr("D&ue"), m_dtDue), 1, 0);
     form->addWidget(m_dtDue, 1, 1);
-    form->addWidget(labelFor(this, tr("P&riority"), m_cmbPriority), 1, 2);
+    form->addWidget(MakeLabel(this, tr("P&riority"), m_cmbPriority), 1, 2);
     form->addWidget(m_cmbPriority, 1, 3);
     form->setColumnStretch(1, 1);
     layout->addLayout(form);
@@ -71,7 +62,7 @@ TfrmTaskEditor::TfrmTaskEditor(QWidget* parent) : QDialog(parent) {
     m_memNotes = new QPlainTextEdit(this);
     m_memNotes->setObjectName(QStringLiteral("memNotes"));
     m_memNotes->setTabChangesFocus(true);
-    layout->addWidget(labelFor(this, tr("&Notes"), m_memNotes));
+    layout->addWidget(MakeLabel(this, tr("&Notes"), m_memNotes));
     layout->addWidget(m_memNotes, 1);
 
     auto* buttons = new QHBoxLayout;

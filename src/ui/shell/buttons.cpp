@@ -1,5 +1,7 @@
 #include "shell/buttons.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -19,4 +21,14 @@ void NameClearButton(QLineEdit* edit, const QString& name) {
         button->setAccessibleName(name);
         button->setToolTip(name);
     }
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& caption, QWidget* control) {
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(control);
+    const QString name = QString(caption).remove(u'&');
+    control->setAccessibleName(name);
+    if (auto* box = qobject_cast<QComboBox*>(control); box && box->lineEdit())
+        box->lineEdit()->setAccessibleName(name);
+    return label;
 }
