@@ -1,5 +1,6 @@
 #include "organiser/organiser.h"
 
+#include "organiser/todopage.h"
 #include "shell/pendingnote.h"
 
 #include <QCalendarWidget>
@@ -21,6 +22,12 @@ TfrmOrganiser::TfrmOrganiser(QWidget* parent) : QWidget(parent) {
                              QStringLiteral("Contacts"), QStringLiteral("To do"),
                              QStringLiteral("Notes")};
     for (const QString& name : names) {
+        if (name == QLatin1String("To do")) {
+            m_toDoPage = new TToDoPage;
+            m_toDoPage->setAccessibleName(name);
+            m_pageControl->addTab(m_toDoPage, name);
+            continue;
+        }
         auto* page = new QWidget;
         page->setAccessibleName(name);
         auto* pageLayout = new QHBoxLayout(page);
@@ -38,5 +45,11 @@ TfrmOrganiser::TfrmOrganiser(QWidget* parent) : QWidget(parent) {
 
 void TfrmOrganiser::CommitTimeSlots() {}
 void TfrmOrganiser::btnNewContactClick() {}
-void TfrmOrganiser::btnNewToDoItemClick() {}
+void TfrmOrganiser::btnNewToDoItemClick() {
+    m_toDoPage->btnNewToDoItemClick();
+}
 void TfrmOrganiser::btnNewNoteClick() {}
+
+void TfrmOrganiser::SelectTask(int id) {
+    m_toDoPage->SelectTask(id);
+}

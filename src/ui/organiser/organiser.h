@@ -4,6 +4,7 @@
 
 class QCalendarWidget;
 class QTabWidget;
+class TToDoPage;
 
 // The organiser view: the practitioner's own diary, contacts, tasks and notes on five tabs
 // (0 "Today", 1 "Calendar", 2 "Contacts", 3 "To do", 4 "Notes").
@@ -14,6 +15,8 @@ public:
 
     QTabWidget* PageControl1() const { return m_pageControl; }
     QCalendarWidget* mcCalendar() const { return m_calendar; }
+    TToDoPage* ToDo() const { return m_toDoPage; }
+    void SelectTask(int id);
 
     // Stores a time-slot text still being typed, as if its slot had lost the focus.
     void CommitTimeSlots();
@@ -26,4 +29,5 @@ public slots:
 private:
     QTabWidget* m_pageControl = nullptr;
     QCalendarWidget* m_calendar = nullptr;
+    TToDoPage* m_toDoPage = nullptr;
 };
