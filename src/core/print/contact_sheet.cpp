@@ -1,41 +1,15 @@
 #include "print/contact_sheet.h"
 
 #include "print/pagewriter.h"
+#include "print/sheetstyle.h"
 
 namespace {
-// The client sheet's colours and proportions, so the two sheets look like one family.
-const QColor kAccent(0x1f, 0x3a, 0x5f);
-const QColor kText(0x1a, 0x1a, 0x1a);
-const QColor kMuted(0x5f, 0x66, 0x70);
-const QColor kRule(0xb4, 0xbb, 0xc6);
+using namespace SheetStyle;
 
-constexpr double kSide = 0.75; // left and right margins
-constexpr double kTop = 0.6;
-constexpr double kBottom = 0.75; // leaves room for the page number
 constexpr double kLabelWidth = 1.3;
 
-// A section caption with a hair-line under it, kept on the page with the lines after it.
-void heading(TPageWriter& w, const QString& caption, double right) {
-    w.setFont(10, true);
-    w.ensureSpace(w.lineHeight() * 4);
-    if (w.y() > w.margins().top() + 0.01)
-        w.setY(w.y() + 0.16);
-    w.setColor(kAccent);
-    w.printAt(kSide, caption);
-    w.newLine();
-    w.setColor(kRule);
-    w.drawLine(kSide, w.y(), right, w.y(), 0.5);
-    w.setY(w.y() + 0.07);
-}
-
 void field(TPageWriter& w, const QString& label, const QString& value, double right) {
-    w.setFont(10, true);
-    w.setColor(kText);
-    w.ensureSpace(w.lineHeight());
-    w.printAt(kSide, label);
-    w.setBold(false);
-    w.wrapText(value, kSide + kLabelWidth, right);
-    w.setY(w.y() + 0.03);
+    SheetStyle::field(w, label, value, right, kLabelWidth);
 }
 } // namespace
 
