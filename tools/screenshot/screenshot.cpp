@@ -1,4 +1,5 @@
 // quillon-screenshot --data-dir DIR [--client ID [--edit] [--page NAME]] [--general]
+//                    [--organiser today|calendar|contacts|todo|notes]
 //                    [--document ID] [--dialog note|contact|attach|invoice] OUT.png
 // Opens the data folder as the program does and saves a picture of the main window, or with
 // --document of the document editor on that stored document (0: a new one for the client),
@@ -18,6 +19,7 @@
 #include "records/contact_editor.h"
 #include "records/note.h"
 #include "records/note_editor.h"
+#include "organiser/organiser.h"
 #include "records/records.h"
 #include "shell/application.h"
 #include "shell/main.h"
@@ -60,6 +62,11 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption general(QStringLiteral("general"),
                                      QStringLiteral("Show the general documents view."));
     parser.addOption(general);
+    const QCommandLineOption organiser(
+        QStringLiteral("organiser"),
+        QStringLiteral("Show this page of the organiser: today, calendar, contacts, todo, notes."),
+        QStringLiteral("PAGE"));
+    parser.addOption(organiser);
     const QCommandLineOption dialog(
         QStringLiteral("dialog"),
         QStringLiteral("Show the editor of the client's first note, contact, attached file or "
@@ -101,6 +108,21 @@ int main(int argc, char* argv[]) {
         }
         if (parser.isSet(general))
             window.btnReportsClick();
+        if (parser.isSet(organiser)) {
+            static const QHash<QString, int> pages{
+                {QStringLiteral("today"), TfrmOrganiser::pgToday},
+                {QStringLiteral("calendar"), TfrmOrganiser::pgCalendar},
+                {QStringLiteral("contacts"), TfrmOrganiser::pgContacts},
+                {QStringLiteral("todo"), TfrmOrganiser::pgToDo},
+                {QStringLiteral("notes"), TfrmOrganiser::pgNotes},
+            };
+            if (!pages.contains(parser.value(organiser))) {
+                std::fprintf(stderr, "unknown page: %s\n", qPrintable(parser.value(organiser)));
+                return 2;
+            }
+            window.btnOrganiserClick();
+            window.frmOrganiser()->PageControl1()->setCurrentIndex(pages.value(parser.value(organiser)));
+        }
         if (!QTest::qWaitForWindowExposed(&window))
             return 1;
         if (parser.isSet(document)) {

@@ -1,10 +1,12 @@
 #include "organiser/calendar.h"
 
+#include "data/dayserial.h"
 #include "data/query.h"
 #include "data/sqlvalue.h"
 
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -52,6 +54,67 @@ void TCalendar::LoadDay(double day) {
     Slots.clear();
     while (q.next())
         Slots.append(readSlot(q));
+}
+
+namespace {
+constexpr qint64 kMsPerDay = 86400000;
+constexpr qint64 kMsPerHour = 3600000;
+
+// Milliseconds of wall-clock time from a fixed origin: a stored time has no zone, so a day is
+// always 24 hours long. False for a value that is no date.
+bool wallClock(double serial, qint64* ms) {
+    const QDateTime dt = DaySerial::toDateTime(serial);
+    if (!dt.isValid())
+        return false;
+    *ms = dt.date().toJulianDay() * kMsPerDay + dt.time().msecsSinceStartOfDay();
+    return true;
+}
+} // namespace
+
+bool TCalendar::HourSpan(const TCalendarSlot& slot, double day, int* first, int* last) {
+    qint64 start = 0, end = 0, dayStart = 0;
+    if (!wallClock(slot.startdate, &start) || !wallClock(slot.enddate, &end) ||
+        !wallClock(std::floor(day), &dayStart))
+        return false;
+    // The part of the appointment that falls on the day: an appointment ending at midnight
+    // takes no hour of the next day, one that began on an earlier day starts at 00:00 here.
+    const qint64 from = std::max(start, dayStart);
+    const qint64 to = std::min(end, dayStart + kMsPerDay);
+    if (to <= from)
+        return false;
+    const int f = int((from - dayStart) / kMsPerHour);
+    // The hour of the last second it takes: ending on the full hour does not take that hour.
+    const int l = int((std::max(from, to - 1000) - dayStart) / kMsPerHour);
+    if (first)
+        *first = f;
+    if (last)
+        *last = l;
+    return true;
+}
+
+std::array<QList<int>, 24> TCalendar::HourRows(double day) const {
+    std::array<QList<int>, 24> rows;
+    for (int i = 0; i < Slots.size(); ++i) {
+        int first = 0, last = -1;
+        if (!HourSpan(Slots.at(i), day, &first, &last))
+            continue;
+        for (int hour = first; hour <= last; ++hour)
+            rows[size_t(hour)].append(i);
+    }
+    return rows;
+}
+
+TCalendarSlots TCalendar::StartingOn(double day) {
+    const double d = std::floor(day);
+    // Up to the last second of the day, as the Today list has always counted it.
+    TQuery q(QStringLiteral("SELECT ") + Columns +
+             QStringLiteral(" FROM ocalendar WHERE startdate BETWEEN ? AND ? "
+                            "ORDER BY startdate ASC, id ASC"));
+    q.bind(d).bind(d + 1 - 1.0 / 86400).exec();
+    TCalendarSlots found;
+    while (q.next())
+        found.append(readSlot(q));
+    return found;
 }
 
 int TCalendar::Add(const TCalendarSlot& slot) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 class QTime;
 
 // One appointment of the organiser (a row of `ocalendar`). Times are day serials: days since
@@ -40,6 +42,18 @@ public:
     static void Delete(int id);
     // Fills slot from the row; leaves it as it was when there is no such row. False then.
     static bool Load(int id, TCalendarSlot& slot);
+
+    // Per hour of `day` (0 to 23), the indexes into Slots of the appointments the day's hour
+    // grid shows in that hour, in list order. An appointment shows in every hour it covers on
+    // that day: one from 09:30 to 10:15 in 09:00 and 10:00, one ending on the full hour not in
+    // that hour, one that runs across the whole day in all 24; one whose end is not after its
+    // start in none.
+    std::array<QList<int>, 24> HourRows(double day) const;
+    // The hours of `day` in which the slot shows, as HourRows counts them; false for none.
+    static bool HourSpan(const TCalendarSlot& slot, double day, int* first, int* last);
+    // The appointments that start on the day (not those running into it from an earlier one),
+    // by start.
+    static TCalendarSlots StartingOn(double day);
 
     // "slots" is a Qt keyword: the day's appointments are Slots.
     TCalendarSlots Slots;

@@ -4,6 +4,7 @@
 #include "data/sqlfunctions.h"
 #include "data/textorder.h"
 #include "data/sqlvalue.h"
+#include "records/clientlist.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,11 +74,27 @@ void TContact::Load(int rowId) {
 }
 
 QList<TContact> TContact::List(int clientId) {
+    return List(clientId, QString());
+}
+
+QList<TContact> TContact::List(int clientId, const QString& find) {
+    QString condition;
+    if (!find.isEmpty()) {
+        const QLatin1String like = TClientList::NeedsEscape(find)
+                                       ? QLatin1String(" LIKE ? ESCAPE '\\'")
+                                       : QLatin1String(" LIKE ?");
+        condition = QStringLiteral(" AND (Firstname") + like + QStringLiteral(" OR Lastname") +
+                    like + QStringLiteral(" OR Address") + like + u')';
+    }
     TQuery q(ContactColumns + QStringLiteral(" WHERE client_id = ") + QString::number(clientId) +
-             QStringLiteral(" ORDER BY Lastname COLLATE ") +
+             condition + QStringLiteral(" ORDER BY Lastname COLLATE ") +
              QLatin1String(SqlFunctions::CollationName) +
              QStringLiteral(" ASC, Firstname COLLATE ") +
              QLatin1String(SqlFunctions::CollationName) + QStringLiteral(", id"));
+    if (!find.isEmpty()) {
+        const QString pattern = u'%' + TClientList::LikeLiteral(find) + u'%';
+        q.bind(pattern).bind(pattern).bind(pattern);
+    }
     q.exec();
     QList<TContact> rows;
     while (q.next()) {

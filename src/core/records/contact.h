@@ -50,4 +50,7 @@ public:
     // The contacts of a client (0: the organiser's), by last name and then first name in the
     // order of the user's language.
     static QList<TContact> List(int clientId);
+    // Those of them whose first name, last name or address contains `find` as typed (no
+    // wildcards of its own); all of them when `find` is empty.
+    static QList<TContact> List(int clientId, const QString& find);
 };

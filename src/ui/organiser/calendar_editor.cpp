@@ -125,6 +125,23 @@ TfrmCalendarEditor::TfrmCalendarEditor(const TCalendarSlot& slot, QWidget* paren
     resize(520, 400);
 }
 
+bool TfrmCalendarEditor::Edit(const TCalendarSlot& slot, QWidget* parent) {
+    TfrmCalendarEditor editor(slot, parent);
+    if (editor.exec() != QDialog::Accepted)
+        return false;
+    TCalendarSlot result = slot;
+    editor.GetSlot(result);
+    if (result.subject.isEmpty()) {
+        if (result.id > 0)
+            TCalendar::Delete(result.id);
+    } else if (result.id == -1) {
+        TCalendar().Add(result);
+    } else {
+        TCalendar().Update(result);
+    }
+    return true;
+}
+
 bool TfrmCalendarEditor::ReadTime(QComboBox* box, double* dayFraction) const {
     QTime time;
     if (!TCalendar::ParseTime(box->currentText(), &time))

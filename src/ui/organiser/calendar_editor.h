@@ -17,6 +17,10 @@ class TfrmCalendarEditor : public QDialog {
 public:
     explicit TfrmCalendarEditor(const TCalendarSlot& slot, QWidget* parent = nullptr);
 
+    // Shows the slot in the dialog; on OK stores the result by the protocol above. True when
+    // the user chose OK (or Delete).
+    static bool Edit(const TCalendarSlot& slot, QWidget* parent);
+
     // id, subject, client, client id, notes, start and end into slot; its reminder fields are
     // left as they were. The times are those typed (call after OK, when they are valid).
     void GetSlot(TCalendarSlot& slot) const;

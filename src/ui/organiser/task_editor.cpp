@@ -84,6 +84,19 @@ TfrmTaskEditor::TfrmTaskEditor(QWidget* parent) : QDialog(parent) {
     resize(480, 360);
 }
 
+int TfrmTaskEditor::Edit(int id, QWidget* parent) {
+    TTask task;
+    task.Load(id);
+    TfrmTaskEditor editor(parent);
+    editor.SetTask(task);
+    if (editor.exec() != QDialog::Accepted)
+        return 0;
+    task.id = id;
+    task.Update(editor.GetPriority(), editor.GetTask(), editor.GetCompleted(), editor.GetDate(),
+                editor.GetNotes());
+    return task.id;
+}
+
 void TfrmTaskEditor::SetTask(const TTask& task) {
     m_lblInfo->setText(tr("Task #: %1").arg(task.id));
     m_lblInfo->show();

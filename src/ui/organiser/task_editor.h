@@ -18,6 +18,10 @@ class TfrmTaskEditor : public QDialog {
 public:
     explicit TfrmTaskEditor(QWidget* parent = nullptr);
 
+    // Opens the stored task of that id; on OK writes it back. The task's id afterwards (a
+    // task deleted meanwhile is stored anew), or 0 after Cancel.
+    static int Edit(int id, QWidget* parent);
+
     void SetTask(const TTask& task);
     QString GetTask() const;
     QString GetPriority() const;

@@ -91,17 +91,11 @@ void TToDoPage::btnEditToDoItemClick() {
     const int id = SelectedId();
     if (id <= 0)
         return; // as the organiser's other lists: Edit without a row does nothing
-    TTask task;
-    task.Load(id);
-    TfrmTaskEditor editor(this);
-    editor.SetTask(task);
-    if (editor.exec() != QDialog::Accepted)
+    const int stored = TfrmTaskEditor::Edit(id, this);
+    if (stored <= 0)
         return;
-    task.id = id;
-    task.Update(editor.GetPriority(), editor.GetTask(), editor.GetCompleted(), editor.GetDate(),
-                editor.GetNotes());
     LoadTasks();
-    SelectId(task.id);
+    SelectId(stored);
     emit tasksChanged();
 }
 

@@ -9,6 +9,8 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -79,6 +81,44 @@ TContactsPage::TContactsPage(QWidget* parent)
     connect(this, &TRecordListPage::activated, this, &TContactsPage::btnEditContactClick);
 }
 
+void TContactsPage::AddFind() {
+    if (m_edtFind)
+        return;
+    // On a row of its own under the buttons, so the field has room in a narrow window.
+    auto* page = qobject_cast<QVBoxLayout*>(layout());
+    auto* bar = new QHBoxLayout;
+    page->insertLayout(1, bar);
+    m_edtFind = new QLineEdit(this);
+    m_edtFind->setObjectName(QStringLiteral("edtFindContact"));
+    m_edtFind->setPlaceholderText(tr("Name or address"));
+    auto* btnFind = MakeButton(this, "btnFindContact", tr("Find"),
+                               tr("List the contacts whose name or address holds the text"));
+    auto* btnClear = MakeButton(this, "btnClearFind", tr("Clear"), tr("List every contact"));
+    btnFind->setDefault(true);
+    bar->addWidget(MakeLabel(this, tr("F&ind:"), m_edtFind));
+    bar->addWidget(m_edtFind, 1);
+    bar->addWidget(btnFind);
+    bar->addWidget(btnClear);
+    // Tab order as read: the buttons, then the find row, then the list.
+    setTabOrder(m_btnDelete, m_edtFind);
+    setTabOrder(m_edtFind, btnFind);
+    setTabOrder(btnFind, btnClear);
+    setTabOrder(btnClear, List());
+    connect(m_edtFind, &QLineEdit::returnPressed, this, &TContactsPage::btnFindContactClick);
+    connect(btnFind, &QPushButton::clicked, this, &TContactsPage::btnFindContactClick);
+    connect(btnClear, &QPushButton::clicked, this, &TContactsPage::btnClearFindClick);
+}
+
+void TContactsPage::btnFindContactClick() {
+    m_find = m_edtFind ? m_edtFind->text() : QString();
+    LoadContacts();
+}
+
+void TContactsPage::btnClearFindClick() {
+    m_find.clear(); // the field keeps its text, to find it again
+    LoadContacts();
+}
+
 bool TContactsPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == List()->viewport() && event->type() == QEvent::Resize)
         ShareSpareWidth();
@@ -110,7 +150,7 @@ void TContactsPage::ShareSpareWidth() {
 
 void TContactsPage::LoadContacts() {
     QList<TListRow> rows;
-    const QList<TContact> contacts = TContact::List(m_clientId);
+    const QList<TContact> contacts = TContact::List(m_clientId, m_find);
     rows.reserve(contacts.size());
     for (const TContact& c : contacts) {
         rows.append({c.id,

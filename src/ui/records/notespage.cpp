@@ -124,4 +124,6 @@ void TNotesPage::btnDeleteNotesClick() {
         return;
     TNote(m_clientId).Delete(id);
     RemoveId(id);
+    if (m_clearViewerOnDelete)
+        m_memNoteViewer->clear();
 }

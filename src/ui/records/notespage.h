@@ -23,6 +23,10 @@ public:
     QPlainTextEdit* memNoteViewer() const { return m_memNoteViewer; }
     QSplitter* splitter() const { return m_splitter; }
 
+    // Whether Delete also empties the viewer (the organiser's notes); the client's keep the
+    // deleted note's text until another is chosen.
+    void SetClearViewerOnDelete(bool clear) { m_clearViewerOnDelete = clear; }
+
     void LoadNotes();
     void SelectNote(int id) { SelectId(id); }
 
@@ -36,6 +40,7 @@ private:
     void ShowNoteText(int id);
 
     int m_clientId = 0;
+    bool m_clearViewerOnDelete = false;
     QPushButton* m_btnNew;
     QPushButton* m_btnEdit;
     QPushButton* m_btnPrint;

@@ -102,8 +102,10 @@ void TfrmMain::CreateMainMenu() {
     });
 
     QMenu* organiser = addMenu(m_mnuNew, "Organiser1", QStringLiteral("&Organiser"));
-    addItem(organiser, "Appointment1", QStringLiteral("&Appointment"), this,
-            [this] { ShowOrganiserPage(pgCalendar); });
+    addItem(organiser, "Appointment1", QStringLiteral("&Appointment"), this, [this] {
+        ShowOrganiserPage(pgCalendar);
+        m_frmOrganiser->btnNewAppointmentClick();
+    });
     addItem(organiser, "Contact2", QStringLiteral("&Contact"), this, [this] {
         ShowOrganiserPage(pgOrgContacts);
         m_frmOrganiser->btnNewContactClick();

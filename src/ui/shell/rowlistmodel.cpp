@@ -51,7 +51,9 @@ QVariant TRowListModel::data(const QModelIndex& index, int role) const {
         return {};
     const TListRow& row = m_rows.at(index.row());
     if (index.column() == 0)
-        return role == Qt::DisplayRole ? QVariant(QString::number(row.id)) : QVariant();
+        // A row with no record (a "No Tasks" line) shows no number.
+        return role == Qt::DisplayRole && row.id != 0 ? QVariant(QString::number(row.id))
+                                                      : QVariant();
     const QString text = row.cells.value(index.column() - 1);
     if (role == Qt::ToolTipRole) {
         // A text with line breaks (an address) shows whole in its tooltip.
