@@ -148,6 +148,65 @@ private slots:
             QTEST(time, "time");
     }
 
+    // The hours of the day grid an appointment takes, on the day shown (11 March 2024).
+    void hourSpan_data() {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("end");
+        QTest::addColumn<QList<int>>("hours"); // first and last, or empty for none
+        const auto d = [](int day, int h, int m = 0) { return at(2024, 3, day, h, m); };
+        QTest::newRow("09:00-11:00") << d(11, 9) << d(11, 11) << QList<int>{9, 10};
+        QTest::newRow("09:30-10:15") << d(11, 9, 30) << d(11, 10, 15) << QList<int>{9, 10};
+        QTest::newRow("one hour") << d(11, 14) << d(11, 15) << QList<int>{14, 14};
+        QTest::newRow("22:00 to 02:00, first day") << d(11, 22) << d(12, 2) << QList<int>{22, 23};
+        QTest::newRow("22:00 to 02:00, second day") << d(10, 22) << d(11, 2) << QList<int>{0, 1};
+        QTest::newRow("from the day before to the day after")
+            << d(10, 9) << d(12, 9) << QList<int>{0, 23};
+        QTest::newRow("ends at the day's first instant") << d(10, 22) << d(11, 0) << QList<int>{};
+        QTest::newRow("runs to midnight") << d(11, 22) << d(12, 0) << QList<int>{22, 23};
+        QTest::newRow("starts at the next midnight") << d(12, 0) << d(12, 1) << QList<int>{};
+        QTest::newRow("end equals start") << d(11, 10) << d(11, 10) << QList<int>{};
+        QTest::newRow("end before start") << d(11, 10) << d(11, 9) << QList<int>{};
+        QTest::newRow("whole day") << d(11, 0) << d(12, 0) << QList<int>{0, 23};
+        QTest::newRow("a quarter hour at 23:45") << d(11, 23, 45) << d(12, 0) << QList<int>{23, 23};
+    }
+
+    void hourSpan() {
+        QFETCH(double, start);
+        QFETCH(double, end);
+        QFETCH(QList<int>, hours);
+        int first = -1, last = -1;
+        const bool shows = TCalendar::HourSpan(slot("x", start, end), at(2024, 3, 11, 15), &first,
+                                               &last);
+        QCOMPARE(shows, !hours.isEmpty());
+        if (shows)
+            QCOMPARE((QList<int>{first, last}), hours);
+    }
+
+    void hourRowsKeepListOrder() {
+        TCalendar c;
+        c.Add(slot("a", at(2024, 3, 11, 14), at(2024, 3, 11, 15)));
+        c.Add(slot("b", at(2024, 3, 11, 14, 30), at(2024, 3, 11, 16)));
+        c.Add(slot("c", at(2024, 3, 10, 20), at(2024, 3, 12, 1)));
+        const auto rows = c.HourRows(at(2024, 3, 11));
+        QCOMPARE(rows[14], (QList<int>{0, 1, 2}));
+        QCOMPARE(rows[15], (QList<int>{1, 2}));
+        QCOMPARE(rows[0], QList<int>{2});
+        QCOMPARE(rows[23], QList<int>{2});
+    }
+
+    // The Today list: what starts on the day, to its last second; not what runs into it.
+    void startingOn() {
+        TCalendar c;
+        c.Add(slot("yesterday into today", at(2024, 3, 10, 22), at(2024, 3, 11, 2)));
+        c.Add(slot("late", at(2024, 3, 11, 23, 59) + 59.0 / 86400, at(2024, 3, 12, 1)));
+        c.Add(slot("early", at(2024, 3, 11, 0), at(2024, 3, 11, 1)));
+        c.Add(slot("tomorrow", at(2024, 3, 12, 0), at(2024, 3, 12, 1)));
+        QStringList subjects;
+        for (const TCalendarSlot& s : TCalendar::StartingOn(at(2024, 3, 11, 12)))
+            subjects << s.subject;
+        QCOMPARE(subjects, (QStringList{"early", "late"}));
+    }
+
     void tasks() {
         TTask t;
         QCOMPARE(TTask::Priorities(), (QStringList{"Normal", "High", "Medium", "Low"}));
