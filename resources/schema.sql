@@ -118,6 +118,7 @@ CREATE TABLE ocalendar (
     notes TEXT DEFAULT ''
 );
 CREATE INDEX ocalendar_startdate ON ocalendar (startdate);
+CREATE INDEX ocalendar_enddate ON ocalendar (enddate, startdate);
 CREATE INDEX ocalendar_clientid ON ocalendar (clientid);
 
 CREATE TABLE otodo (

@@ -6,6 +6,7 @@
 //
 // DIR is filled by quillon-sample when it holds no database yet.
 
+#include "../common/sqliteshell.h"
 #include "data/dbcontainer.h"
 #include "records/clientlist.h"
 #include "records/clientlistmodel.h"
@@ -39,32 +40,6 @@ double timeMedian(int runs, const std::function<void()>& work) {
         t.start();
         work();
         ms << t.nsecsElapsed() / 1e6;
-    }
-    return median(ms);
-}
-
-// The sqlite3 shell's own timer around the statement, output discarded: no process start-up
-// in the figure.
-double sqliteFloor(const QString& file, const QString& sql, int runs) {
-    QString script = QStringLiteral(".output /dev/null\n") + sql + QStringLiteral(";\n");
-    script += QStringLiteral(".timer on\n");
-    for (int i = 0; i < runs; ++i)
-        script += sql + QStringLiteral(";\n");
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file});
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    if (!p.waitForFinished(600000))
-        return -1;
-    const QString out = QString::fromUtf8(p.readAll());
-    static const QRegularExpression re(QStringLiteral("Run Time: real ([0-9.]+)"));
-    QList<double> ms;
-    for (auto it = re.globalMatch(out); it.hasNext();)
-        ms << it.next().captured(1).toDouble() * 1000;
-    if (ms.isEmpty()) {
-        std::fprintf(stderr, "sqlite3 gave no timing:\n%s\n", qPrintable(out.left(2000)));
-        return -1;
     }
     return median(ms);
 }
@@ -146,8 +121,8 @@ int main(int argc, char** argv) {
     });
     db.Close();
 
-    const double loadFloor = sqliteFloor(dbFile, literalSql(TClientFilter{}), runs);
-    const double quickFloor = sqliteFloor(dbFile, literalSql(search), runs);
+    const double loadFloor = sqliteShellMs(dbFile, literalSql(TClientFilter{}), runs);
+    const double quickFloor = sqliteShellMs(dbFile, literalSql(search), runs);
     std::printf("%zu clients listed; quick search \"%s\" finds %zu; median of %d runs\n", listed,
                 qPrintable(parser.value(searchOpt)), found, runs);
     report("client list load", load, loadFloor, 200);

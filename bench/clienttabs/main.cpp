@@ -5,6 +5,7 @@
 //
 //   bench_clienttabs [--documents N] [--notes N] [--contacts N] [--transactions N] [--runs N]
 
+#include "../common/sqliteshell.h"
 #include "../common/timing.h"
 #include "data/client.h"
 #include "data/db_update.h"
@@ -24,28 +25,6 @@
 #include <cstdio>
 
 namespace {
-double sqliteFloor(const QString& file, const QString& sql, int runs) {
-    QString script = QStringLiteral(".output /dev/null\n") + sql + QStringLiteral(";\n.timer on\n");
-    for (int i = 0; i < runs; ++i)
-        script += sql + QStringLiteral(";\n");
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file});
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    if (!p.waitForFinished(600000))
-        return -1;
-    static const QRegularExpression re(QStringLiteral("Run Time: real ([0-9.]+)"));
-    std::vector<double> ms;
-    const QString out = QString::fromUtf8(p.readAll());
-    for (auto it = re.globalMatch(out); it.hasNext();)
-        ms.push_back(it.next().captured(1).toDouble() * 1000);
-    if (ms.empty())
-        return -1;
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
 void fill(int client, int documents, int notes, int contacts, int transactions) {
     TTransaction t;
     const QString paragraph = QStringLiteral(
@@ -184,7 +163,7 @@ int main(int argc, char** argv) {
           QStringLiteral("SELECT l.account_id, l.ivalue FROM invoice_lines l JOIN accounts a ON "
                          "a.id = l.account_id WHERE a.client_id = ") +
               id + QStringLiteral(" AND a.ttype = 0")})
-        floor += sqliteFloor(dbFile, sql, runs);
+        floor += sqliteShellMs(dbFile, sql, runs);
     std::printf("open client, 4 pages filled and drawn: best %.1f ms, median %.1f ms   "
                 "sqlite3 shell, the 5 SELECTs: %.1f ms   goal < 100 ms   %s\n",
                 open.best, open.median, floor, open.median < 100 ? "met" : "NOT MET");

@@ -98,6 +98,36 @@ private slots:
         QCOMPARE(readAll(db.path()), before);
     }
 
+    // A diary made by an earlier version gains the index its days are read by, once.
+    void olderDiaryGainsItsIndex() {
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/diary.qdb");
+        makeFile(path, QStringLiteral(
+                           "CREATE TABLE settings (variable TEXT, value);"
+                           "INSERT INTO settings VALUES ('datafile_version', 1.3);"
+                           "CREATE TABLE ocalendar (id INTEGER PRIMARY KEY, startdate REAL, "
+                           "enddate REAL);"
+                           "INSERT INTO ocalendar VALUES (1, 45000.375, 45000.4166);"));
+        {
+            TdmAccess access(path);
+            access.Open();
+            QVERIFY(Tdb_update().Upgrade());
+            QCOMPARE(TQuery::column(QStringLiteral(
+                         "SELECT sql FROM sqlite_master WHERE name = 'ocalendar_enddate'")),
+                     QStringList{QStringLiteral(
+                         "CREATE INDEX ocalendar_enddate ON ocalendar (enddate, startdate)")});
+            access.Close();
+        }
+        const QByteArray before = readAll(path);
+        {
+            TdmAccess access(path);
+            access.Open();
+            QVERIFY(Tdb_update().Upgrade());
+            access.Close();
+        }
+        QCOMPARE(readAll(path), before);
+    }
+
     void currentVersionWritesNothing() {
         // No table list is read, so even a file missing letter_templates is left alone.
         QTemporaryDir dir;

@@ -34,6 +34,31 @@ void Tdb_update::CreateTemplatesTable() {
         QStringLiteral("CREATE INDEX letter_templates_clientid ON letter_templates (clientid)"));
 }
 
+void Tdb_update::EnsureIndexes() {
+    static const struct {
+        const char* name;
+        const char* table;
+        const char* columns;
+    } indexes[] = {
+        // The day of the diary: what ends on or after a day, with its start beside it.
+        {"ocalendar_enddate", "ocalendar", "enddate, startdate"},
+    };
+    for (const auto& index : indexes) {
+        TQuery q(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE "
+                                "OR (type = 'table' AND name = ? COLLATE NOCASE)"));
+        q.bind(QLatin1String(index.name)).bind(QLatin1String(index.table)).exec();
+        QStringList found;
+        while (q.next())
+            found << q.value(0).toString();
+        // Present already, or a file without the table (nothing to speed up): left alone.
+        if (found.contains(QLatin1String("index")) || !found.contains(QLatin1String("table")))
+            continue;
+        TQuery::execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                            .arg(QLatin1String(index.name), QLatin1String(index.table),
+                                 QLatin1String(index.columns)));
+    }
+}
+
 void Tdb_update::WriteVersion(double version) {
     TQuery update(
         QStringLiteral("UPDATE settings SET value = ? WHERE variable = 'datafile_version'"));
@@ -52,8 +77,10 @@ bool Tdb_update::Upgrade() {
                                            "will close, please contact Brackwell support"));
     }
     const bool plainSchema = TPlainSchema::NeedsRewrite();
-    if (version == CurrentVersion && !plainSchema)
+    if (version == CurrentVersion && !plainSchema) {
+        EnsureIndexes();
         return true;
+    }
     const TdmAccess* access = TdmAccess::instance();
     const QString path = access ? access->DatabasePath() : TdmAccess::connection().databaseName();
     // A failure part-way leaves the old version and layout in place, so the next start tries
@@ -69,6 +96,7 @@ bool Tdb_update::Upgrade() {
                 CreateTemplatesTable();
             WriteVersion(CurrentVersion);
         }
+        EnsureIndexes();
         transaction.commit();
     } catch (const TDbError& e) {
         if (!m_backupPath.isEmpty())

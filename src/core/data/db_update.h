@@ -16,12 +16,16 @@ public:
     // empty.
     static QString ReadVersionText();
     void CreateTemplatesTable();
+    // Creates the indexes the program's lists rely on to stay quick on years of data where a
+    // file made by an earlier version lacks them; writes nothing when they are there.
+    static void EnsureIndexes();
     // Sets the version row's value, inserting the row when there is none.
     void WriteVersion(double version);
 
     // 0.9: throws TStartupError with the message to show, file unchanged. A layout made by an
     // earlier version that names the program's collation is rewritten without it (after a
-    // checked backup copy beside the file, see TPlainSchema). 1.3: nothing more. Anything
+    // checked backup copy beside the file, see TPlainSchema). Any version: the indexes of
+    // EnsureIndexes. 1.3: nothing more. Anything
     // else: creates letter_templates when no table of that name (in any letter case) exists,
     // then writes 1.3. All writes in one transaction. Returns true.
     bool Upgrade();

@@ -46,11 +46,17 @@ int insertSlot(const TCalendarSlot& slot, double reminder) {
 
 void TCalendar::LoadDay(double day) {
     const double d = std::floor(day);
+    // Starting on the day, ending on it, or running across its first instant. Asked as three
+    // index searches (what starts on the day; what ends on it; what ends on or after it and
+    // starts before its end, which holds every appointment across it), so a day of a diary of
+    // many years reads only its own rows.
     TQuery q(QStringLiteral("SELECT ") + Columns +
-             QStringLiteral(" FROM ocalendar WHERE (startdate >= ? AND startdate <= ?) OR "
-                            "(enddate >= ? AND enddate <= ?) OR (? BETWEEN startdate AND enddate) "
+             QStringLiteral(" FROM ocalendar WHERE id IN ("
+                            "SELECT id FROM ocalendar WHERE startdate BETWEEN ? AND ? UNION "
+                            "SELECT id FROM ocalendar WHERE enddate BETWEEN ? AND ? UNION "
+                            "SELECT id FROM ocalendar WHERE enddate >= ? AND startdate <= ?) "
                             "ORDER BY startdate ASC, id ASC"));
-    q.bind(d).bind(d + 1).bind(d).bind(d + 1).bind(d).exec();
+    q.bind(d).bind(d + 1).bind(d).bind(d + 1).bind(d).bind(d + 1).exec();
     Slots.clear();
     while (q.next())
         Slots.append(readSlot(q));
