@@ -5,6 +5,10 @@
 #include "data/query.h"
 #include "documents/templateletters.h"
 #include "helper_datafolder.h"
+#include "data/dayserial.h"
+#include "organiser/calendar.h"
+#include "organiser/calendar_time_slots.h"
+#include "organiser/calendarpage.h"
 #include "organiser/organiser.h"
 #include "platform/apppaths.h"
 #include "records/records.h"
@@ -18,6 +22,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -391,6 +396,24 @@ private slots:
         QCOMPARE(shown[1], shown[0]);
         QCOMPARE(shown[0], static_cast<QWidget*>(window().frmReports()));
         QCOMPARE(shown[0]->parentWidget(), static_cast<QWidget*>(&window()));
+    }
+
+    // Closing the window stores an appointment still being typed into the day grid.
+    void closingStoresTheSlotBeingTyped() {
+        window().show();
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        child<QAction>("Appointment1")->trigger();
+        const QDate day(2024, 3, 5);
+        window().frmOrganiser()->ShowDate(day);
+        QLineEdit* field = window().frmOrganiser()->Calendar()->fmeCalendarTimeSlots1()->Field(11);
+        field->setFocus();
+        QTest::keyClicks(field, u"Typed before closing"_s);
+        QVERIFY(window().close());
+        TCalendar calendar;
+        calendar.LoadDay(DaySerial::fromDate(day));
+        QCOMPARE(calendar.Count(), 1);
+        QCOMPARE(calendar.Slots.first().subject, u"Typed before closing"_s);
+        QCOMPARE(calendar.Slots.first().startdate, DaySerial::fromDateTime(QDateTime(day, QTime(10, 0))));
     }
 
     void viewOrganiserMenuOpensToday() {
