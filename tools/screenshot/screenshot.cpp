@@ -1,5 +1,5 @@
 // quillon-screenshot --data-dir DIR [--client ID [--edit] [--page NAME]] [--general]
-//                    [--organiser today|calendar|contacts|todo|notes]
+//                    [--organiser today|calendar|contacts|todo|notes] [--search TEXT]
 //                    [--document ID] [--dialog note|contact|attach|invoice] OUT.png
 // Opens the data folder as the program does and saves a picture of the main window, or with
 // --document of the document editor on that stored document (0: a new one for the client),
@@ -21,6 +21,7 @@
 #include "records/note_editor.h"
 #include "organiser/organiser.h"
 #include "records/records.h"
+#include "search/search.h"
 #include "shell/application.h"
 #include "shell/main.h"
 #include "shell/settings.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QHash>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTest>
@@ -67,6 +69,10 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Show this page of the organiser: today, calendar, contacts, todo, notes."),
         QStringLiteral("PAGE"));
     parser.addOption(organiser);
+    const QCommandLineOption search(QStringLiteral("search"),
+                                    QStringLiteral("Show the search window after searching for TEXT."),
+                                    QStringLiteral("TEXT"));
+    parser.addOption(search);
     const QCommandLineOption dialog(
         QStringLiteral("dialog"),
         QStringLiteral("Show the editor of the client's first note, contact, attached file or "
@@ -145,6 +151,17 @@ int main(int argc, char* argv[]) {
             const bool saved = editor.grab().save(parser.positionalArguments().first());
             editor.Document().SetModified(false);
             return saved ? 0 : 1;
+        }
+        if (parser.isSet(search)) {
+            TfrmSearch* window2 = window.frmSearch();
+            window2->ledtSearch()->setText(parser.value(search));
+            window2->show();
+            if (!QTest::qWaitForWindowExposed(window2))
+                return 1;
+            window2->btnGoClick();
+            window2->WaitForSearch();
+            QTest::qWait(300);
+            return window2->grab().save(parser.positionalArguments().first()) ? 0 : 1;
         }
         if (parser.isSet(dialog)) {
             const int owner = window.fmeRecords()->Client().id;

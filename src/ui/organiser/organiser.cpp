@@ -98,6 +98,18 @@ void TfrmOrganiser::btnNewNoteClick() {
     m_notesPage->btnNewNotesClick();
 }
 
+void TfrmOrganiser::btnEditContactClick() {
+    m_contactsPage->btnEditContactClick();
+}
+
+void TfrmOrganiser::btnEditToDoItemClick() {
+    m_toDoPage->btnEditToDoItemClick();
+}
+
+void TfrmOrganiser::btnEditNoteClick() {
+    m_notesPage->btnEditNotesClick();
+}
+
 void TfrmOrganiser::SelectContact(int id) {
     LoadPage(pgContacts);
     m_contactsPage->SelectContact(id);

@@ -45,6 +45,10 @@ public slots:
     void btnNewContactClick();
     void btnNewToDoItemClick();
     void btnNewNoteClick();
+    // Edit on the contacts, to-do and notes pages (the search opens its hits through them).
+    void btnEditContactClick();
+    void btnEditToDoItemClick();
+    void btnEditNoteClick();
 
 private:
     void LoadPage(int index);

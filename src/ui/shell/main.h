@@ -15,6 +15,7 @@ class TfmeReports;
 class TfmeTemplateLetters;
 class TfrmOrganiser;
 class TfrmReports;
+class TfrmSearch;
 
 // The main window: a logo strip at the top, the tool menu of view buttons on the right, the
 // main menu, and the six views sharing the rest. One view is in front at a time.
@@ -39,6 +40,8 @@ public:
     TfmeAccounts* fmeAccounts() const { return m_fmeAccounts; }
     // The financial reports dialog: made on first use and kept, so it keeps its choices.
     TfrmReports* frmReports();
+    // The search window: made on first use and kept, so it keeps its text, choice and hits.
+    TfrmSearch* frmSearch();
 
 signals:
     // The first show with CheckForUpdates on: the version check runs here.
@@ -94,6 +97,7 @@ private:
     TfmeRecords* m_fmeRecords = nullptr;
     TfrmOrganiser* m_frmOrganiser = nullptr;
     TfrmReports* m_frmReports = nullptr;
+    TfrmSearch* m_frmSearch = nullptr;
 
     QMenu* m_mnuNew = nullptr;
     QAction* m_mnuNewClientContact = nullptr;

@@ -8,6 +8,8 @@
 #include "organiser/organiser.h"
 #include "platform/apppaths.h"
 #include "records/records.h"
+#include "search/search.h"
+#include "search/searchinfo.h"
 #include "shell/main.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
@@ -154,9 +156,14 @@ void TfrmMain::CreateMainMenu() {
             [this] { ShowOrganiserPage(pgOrgNotes); });
     m_mnuLindenway1 = addItem(view, "mnuLindenway1", QString(), this, &TfrmMain::btnLindenWayClick);
 
-    // Tools: the search window opens here once it exists.
+    // Tools
     QMenu* tools = addMenu(bar, "Tools1", QStringLiteral("&Tools"));
-    addItem(tools, "Search1", QStringLiteral("&Search"), this, [] {});
+    QAction* search = addItem(tools, "Search1", QStringLiteral("&Search"), this, [this] {
+        // The chosen hit opens after the window has closed.
+        if (frmSearch()->exec() == QDialog::Accepted && frmSearch()->SelectedInfo())
+            frmSearch()->SelectedInfo()->Open(*this);
+    });
+    search->setShortcut(QKeySequence::Find);
     addItem(tools, "Reports1", QStringLiteral("&Reports"), this, [this] { frmReports()->exec(); });
     QAction* options = addItem(tools, "Options1", QStringLiteral("&Options"), this, [this] {
         // The options dialog is shown here once it exists; what it changed is applied after.
@@ -175,6 +182,12 @@ void TfrmMain::CreateMainMenu() {
     // The About dialog opens here once it exists.
     QAction* about = addItem(help, "About1", QStringLiteral("&About"), this, [] {});
     about->setMenuRole(QAction::AboutRole);
+}
+
+TfrmSearch* TfrmMain::frmSearch() {
+    if (!m_frmSearch)
+        m_frmSearch = new TfrmSearch(this);
+    return m_frmSearch;
 }
 
 TfrmReports* TfrmMain::frmReports() {
