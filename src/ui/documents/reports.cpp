@@ -27,6 +27,8 @@ void TfmeReports::Refresh() {
 }
 
 void TfmeReports::SelectDocument(int id) {
+    // Read afresh: the document may have been stored since the list was filled.
+    Refresh();
     m_list->SelectDocument(id);
 }
 

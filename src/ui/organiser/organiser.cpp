@@ -111,7 +111,8 @@ void TfrmOrganiser::btnEditNoteClick() {
 }
 
 void TfrmOrganiser::SelectContact(int id) {
-    LoadPage(pgContacts);
+    m_contactsPage->LoadContacts();
+    m_contactsLoaded = true;
     m_contactsPage->SelectContact(id);
 }
 
@@ -121,6 +122,7 @@ void TfrmOrganiser::SelectTask(int id) {
 }
 
 void TfrmOrganiser::SelectNote(int id) {
-    LoadPage(pgNotes);
+    m_notesPage->LoadNotes();
+    m_notesLoaded = true;
     m_notesPage->SelectNote(id);
 }
