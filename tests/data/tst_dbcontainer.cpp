@@ -224,6 +224,29 @@ private slots:
             << QStringLiteral("aaab") << QStringLiteral("%a%ab") << QString() << true;
         QTest::newRow("quote") << QStringLiteral("The \"Best\" Co") << QStringLiteral("%\"best\"%")
                                << QString() << true;
+        // The quick way for a plain text: letters outside ASCII passed over, the two that fold
+        // into ASCII (long s, Kelvin sign) folded all the same.
+        QTest::newRow("plain text after accents") << QStringLiteral("Zoë Müller, Straße 5")
+                                                  << QStringLiteral("%straße 5%") << QString() << true;
+        QTest::newRow("ascii text among accents") << QStringLiteral("Zoë Müller & Sons")
+                                                  << QStringLiteral("%ller & SONS%") << QString() << true;
+        QTest::newRow("long s") << QStringLiteral("Kla\u017Fs") << QStringLiteral("%klass%")
+                                << QString() << true;
+        QTest::newRow("Kelvin sign at the end") << QStringLiteral("100 \u212A")
+                                                << QStringLiteral("%100 k%") << QString() << true;
+        QTest::newRow("accented text, no match") << QStringLiteral("Zoë Müller")
+                                                 << QStringLiteral("%zoe%") << QString() << false;
+    }
+
+    // The quick way of LIKE relies on these two being the only letters outside ASCII whose
+    // case fold lies in ASCII.
+    void onlyTwoLettersFoldIntoAscii() {
+        QList<char32_t> found;
+        for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+            if (QChar::toCaseFolded(c) < 0x80)
+                found << c;
+        }
+        QCOMPARE(found, (QList<char32_t>{0x17F, 0x212A}));
     }
     void likeIgnoresCaseForEveryLetter() {
         QFETCH(QString, text);

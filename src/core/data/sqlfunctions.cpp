@@ -8,6 +8,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <sqlite3.h>
 
@@ -179,27 +180,56 @@ void analysePattern(PatternCache& c) {
         c.asciiLiteral = bytes;
 }
 
-// Case-insensitive search of an ASCII needle in a text that is ASCII so far: 1 found,
-// 0 not found, -1 the text holds a non-ASCII byte (the caller folds it fully instead).
+// Whether the text holds a letter outside ASCII whose case fold lies in ASCII: the long s
+// (U+017F, UTF-8 C5 BF, folds to 's') and the Kelvin sign (U+212A, E2 84 AA, folds to 'k'),
+// the only two.
+bool holdsLetterFoldingIntoAscii(const unsigned char* text, int n) {
+    const unsigned char* end = text + n;
+    for (const unsigned char* p = text;
+         (p = static_cast<const unsigned char*>(std::memchr(p, 0xC5, size_t(end - p)))); ++p) {
+        if (p + 1 < end && p[1] == 0xBF)
+            return true;
+    }
+    for (const unsigned char* p = text;
+         (p = static_cast<const unsigned char*>(std::memchr(p, 0xE2, size_t(end - p)))); ++p) {
+        if (p + 2 < end && p[1] == 0x84 && p[2] == 0xAA)
+            return true;
+    }
+    return false;
+}
+
+// Case-insensitive search of an ASCII needle in the bytes of a text: 1 found, 0 not found,
+// -1 the text holds a letter outside ASCII that folds into ASCII, and the caller folds it
+// fully instead. Other letters outside ASCII can never match an ASCII needle and are passed
+// over as they are. The first letter is looked for with memchr in both cases.
 int asciiContains(const unsigned char* text, int n, const QByteArray& needle) {
     const int m = int(needle.size());
-    const auto* nd = reinterpret_cast<const unsigned char*>(needle.constData());
-    for (int i = 0; i < n; ++i) {
-        if (text[i] & 0x80)
-            return -1;
-    }
     if (m == 0)
         return 1;
-    for (int i = 0; i + m <= n; ++i) {
-        if (asciiLower(text[i]) != nd[0])
-            continue;
+    const auto* nd = reinterpret_cast<const unsigned char*>(needle.constData());
+    const unsigned char first = nd[0];
+    const unsigned char upper = first >= 'a' && first <= 'z' ? first - 32 : first;
+    const unsigned char* last = text + n - m; // the last place a match can start
+    const auto find = [last](const unsigned char* from, unsigned char c) {
+        return from <= last ? static_cast<const unsigned char*>(
+                                  std::memchr(from, c, size_t(last - from + 1)))
+                            : nullptr;
+    };
+    const unsigned char* lower = find(text, first);
+    const unsigned char* capital = upper == first ? nullptr : find(text, upper);
+    while (lower || capital) {
+        const unsigned char* at = !lower ? capital : !capital ? lower : std::min(lower, capital);
         int j = 1;
-        while (j < m && asciiLower(text[i + j]) == nd[j])
+        while (j < m && asciiLower(at[j]) == nd[j])
             ++j;
         if (j == m)
             return 1;
+        if (at == lower)
+            lower = find(at + 1, first);
+        if (at == capital)
+            capital = find(at + 1, upper);
     }
-    return 0;
+    return holdsLetterFoldingIntoAscii(text, n) ? -1 : 0;
 }
 
 void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -303,6 +333,11 @@ void isnullFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
 } // namespace
 
 namespace SqlFunctions {
+
+QString foldCase(const QString& text) {
+    const Folded folded = fold(text);
+    return QString::fromUcs4(folded.constData(), folded.size());
+}
 
 bool registerAll(sqlite3* db, QString* error) {
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;

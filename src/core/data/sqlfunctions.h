@@ -17,4 +17,7 @@ bool registerAll(sqlite3* db, QString* error);
 // The comparisons themselves, exposed so tests and benchmarks can check them directly.
 int compareFolded(const QString& a, const QString& b);
 bool likeMatch(const QString& pattern, const QString& text, char32_t escape = 0);
+// The text with its letter case folded as LIKE and the collation fold it, code point by code
+// point (so a folded text keeps its length in code points).
+QString foldCase(const QString& text);
 } // namespace SqlFunctions

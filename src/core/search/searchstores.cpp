@@ -3,6 +3,7 @@
 #include "data/dberror.h"
 #include "data/sqlfunctions.h"
 #include "records/clientlist.h"
+#include "search/searchindex.h"
 
 #include <sqlite3.h>
 
@@ -124,7 +125,8 @@ QStringList TSearchRunner::SearchedColumns(const QString& table) const {
     return columns;
 }
 
-QString TSearchRunner::BuildSearchSql(int store, const QString& text, int* parameters) const {
+QString TSearchRunner::BuildSearchSql(int store, const QString& text, int* parameters,
+                                     bool onlyCandidates) const {
     const SearchStores::Store& s = SearchStores::Stores().at(store);
     QString sql = QStringLiteral("SELECT ") + QLatin1String(s.id) + QStringLiteral(", ") +
                   (s.client ? QLatin1String(s.client) : QLatin1String("0")) +
@@ -148,6 +150,9 @@ QString TSearchRunner::BuildSearchSql(int store, const QString& text, int* param
         where << u'(' + QLatin1String(s.restriction) + u')';
     if (!tests.isEmpty())
         where << u'(' + tests.join(QStringLiteral(" OR ")) + u')';
+    if (onlyCandidates)
+        where << quoted(QLatin1String(s.table)) +
+                     QStringLiteral(".id IN (SELECT value FROM json_each(?))");
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     if (parameters)
@@ -157,14 +162,32 @@ QString TSearchRunner::BuildSearchSql(int store, const QString& text, int* param
 
 bool TSearchRunner::RunStore(const QString& text, int store,
                              const std::function<void(TSearchHit&&)>& found) {
+    QByteArray candidates;
+    if (m_haveCandidates) {
+        const int code = TSearchIndex::CodeOf(QLatin1String(SearchStores::Stores().at(store).table));
+        const QList<qint64> ids = m_candidates.value(code);
+        if (ids.isEmpty())
+            return true; // nothing in this table can hold the text
+        candidates.reserve(ids.size() * 8);
+        candidates += '[';
+        for (const qint64 id : ids) {
+            if (candidates.size() > 1)
+                candidates += ',';
+            candidates += QByteArray::number(id);
+        }
+        candidates += ']';
+    }
     int parameters = 0;
-    const QByteArray sql = BuildSearchSql(store, text, &parameters).toUtf8();
+    const QByteArray sql = BuildSearchSql(store, text, &parameters, m_haveCandidates).toUtf8();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
         throw TDbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
     const QByteArray pattern = (u'%' + TClientList::LikeLiteral(text) + u'%').toUtf8();
     for (int i = 1; i <= parameters; ++i)
         sqlite3_bind_text(st, i, pattern.constData(), int(pattern.size()), SQLITE_STATIC);
+    if (m_haveCandidates)
+        sqlite3_bind_text(st, parameters + 1, candidates.constData(), int(candidates.size()),
+                          SQLITE_STATIC);
     const int columns = sqlite3_column_count(st);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -198,6 +221,11 @@ bool TSearchRunner::Run(const QString& text, int entry,
     const QList<SearchStores::Entry>& entries = SearchStores::Entries();
     if (entry < 0 || entry >= entries.size())
         return true;
+    m_candidates.clear();
+    // An index made for other columns (a column added since) cannot answer: every row is read.
+    const TSearchIndex index(m_db);
+    m_haveCandidates = m_useIndex && !text.isEmpty() && index.IsCurrent() &&
+                       index.Candidates(text, &m_candidates);
     if (m_cancel)
         sqlite3_progress_handler(m_db, 1000, progress, const_cast<std::atomic_bool*>(m_cancel));
     bool finished = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -79,6 +80,12 @@ public:
 
     // Stops a running search soon after the flag turns true (checked while SQLite works).
     void SetCancelFlag(const std::atomic_bool* cancel) { m_cancel = cancel; }
+    // With the index on (the window's way), a text the search index can answer is looked up
+    // there first and only its candidate rows are tested; the hits are the same as reading
+    // every row, which is what happens with it off, for short texts and without an index.
+    void SetUseIndex(bool use) { m_useIndex = use; }
+    // Whether the last Run() was answered through the index.
+    bool UsedIndex() const { return m_haveCandidates; }
 
     // The stores of "Search in:" entry `entry` in order, one found() per hit in the order the
     // database returns them. False when cancelled; throws TDbError on a database error (the
@@ -93,7 +100,9 @@ public:
     // The query of one store: the hit's fields, then the searched columns, of the rows where
     // any searched column contains the text (one bound value per column); every row for an
     // empty text.
-    QString BuildSearchSql(int store, const QString& text, int* parameters) const;
+    // With onlyCandidates, one more bound value follows: a JSON array of the table's ids to test.
+    QString BuildSearchSql(int store, const QString& text, int* parameters,
+                           bool onlyCandidates = false) const;
 
     // A connection of its own for a worker thread: read-only, with the program's SQL functions.
     // nullptr with the reason in error when it cannot be opened. Close it with sqlite3_close.
@@ -102,4 +111,7 @@ public:
 private:
     sqlite3* m_db;
     const std::atomic_bool* m_cancel = nullptr;
+    bool m_useIndex = false;
+    bool m_haveCandidates = false;
+    QHash<int, QList<qint64>> m_candidates; // by the index's table code
 };

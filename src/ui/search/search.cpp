@@ -2,6 +2,7 @@
 
 #include "data/dberror.h"
 #include "data/dbcontainer.h"
+#include "search/searchindexing.h"
 #include "search/searchinfo.h"
 #include "search/searchresults.h"
 #include "search/searchstores.h"
@@ -129,17 +130,21 @@ void TfrmSearch::StartSearch() {
     const QString text = m_ledtSearch->text();
     const int entry = m_cmbSearchIn->currentIndex();
     const QString path = TdmAccess::connection().databaseName();
+    // The index is brought up to date here, on the program's own connection; the search then
+    // reads it beside the window.
+    const bool indexed = PrepareSearchIndex(this);
     const auto cancel = std::make_shared<std::atomic_bool>(false);
     m_cancel = cancel;
     const quint64 generation = ++m_generation;
     // The search reads through a connection of its own beside the window: the hits arrive in
     // batches a few times a second, and the window stays responsive meanwhile.
-    m_worker = QThread::create([this, path, text, entry, cancel, generation] {
+    m_worker = QThread::create([this, path, text, entry, cancel, generation, indexed] {
         QString error;
         bool completed = false;
         if (sqlite3* db = TSearchRunner::OpenReader(path, &error)) {
             TSearchRunner runner(db);
             runner.SetCancelFlag(cancel.get());
+            runner.SetUseIndex(indexed);
             std::vector<TSearchHit> batch;
             QElapsedTimer sent;
             sent.start();

@@ -1,0 +1,346 @@
+#include "search/searchindex.h"
+
+#include "data/dberror.h"
+#include "data/sqlfunctions.h"
+#include "search/searchstores.h"
+
+#include <QSet>
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace {
+constexpr char16_t kSeparator = 0x1F;
+// Bumped when what the index holds changes; a file with another is rebuilt.
+const QString kFormat = QStringLiteral("search-index 1");
+
+QString quoted(const QString& name) {
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// A prepared statement that finalizes itself.
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql) : m_db(db) {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_st, nullptr) !=
+            SQLITE_OK)
+            throw TDbError(QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+    ~Statement() { sqlite3_finalize(m_st); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool step() {
+        const int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            throw TDbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        return false;
+    }
+    void reset() {
+        sqlite3_reset(m_st);
+        sqlite3_clear_bindings(m_st);
+    }
+    void bind(int i, qint64 v) { sqlite3_bind_int64(m_st, i, v); }
+    void bind(int i, const QString& v) {
+        const QByteArray utf8 = v.toUtf8();
+        sqlite3_bind_text(m_st, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    qint64 int64(int c) const { return sqlite3_column_int64(m_st, c); }
+    bool isNull(int c) const { return sqlite3_column_type(m_st, c) == SQLITE_NULL; }
+    QString text(int c) const {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, c));
+        return t ? QString::fromUtf8(t, sqlite3_column_bytes(m_st, c)) : QString();
+    }
+    int columns() const { return sqlite3_column_count(m_st); }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_st = nullptr;
+};
+
+// The searched columns of a table, as the search reads them.
+QStringList columnsOf(sqlite3* db, const QString& table) {
+    Statement st(db, QStringLiteral("SELECT name, type FROM pragma_table_info(") +
+                         quoted(table).replace(u'"', u'\'') + u')');
+    QStringList columns;
+    while (st.step()) {
+        if (!st.text(1).contains(QLatin1String("BLOB"), Qt::CaseInsensitive))
+            columns << st.text(0);
+    }
+    return columns;
+}
+
+// The plain-SQL text of a row's columns, as the triggers write it for a changed row.
+QString rowTextSql(const QString& row, const QStringList& columns) {
+    QStringList parts;
+    for (const QString& c : columns)
+        parts << QStringLiteral("ifnull(CAST(%1.%2 AS TEXT), '')").arg(row, quoted(c));
+    return parts.join(QStringLiteral(" || char(31) || "));
+}
+
+QString triggerName(const char* kind, const QString& table) {
+    return QStringLiteral("search_%1_%2").arg(QLatin1String(kind), table);
+}
+
+// The distinct trigrams of a folded text, at most `limit` spread over it.
+QStringList trigramsOf(const QString& folded, int limit) {
+    const QList<uint> points = folded.toUcs4();
+    QStringList all;
+    QSet<QString> seen;
+    for (qsizetype i = 0; i + 3 <= points.size(); ++i) {
+        const QString tri = QString::fromUcs4(reinterpret_cast<const char32_t*>(&points[i]), 3);
+        if (!seen.contains(tri)) {
+            seen.insert(tri);
+            all << tri;
+        }
+    }
+    if (all.size() <= limit)
+        return all;
+    QStringList spread;
+    for (int k = 0; k < limit; ++k)
+        spread << all.at(qsizetype(k) * (all.size() - 1) / (limit - 1));
+    return spread;
+}
+} // namespace
+
+const QList<TSearchIndex::Table>& TSearchIndex::Tables() {
+    static const QList<Table> tables = {{"client", 1},   {"letters", 2},       {"contacts", 3},
+                                        {"notes", 4},    {"accounts", 5},      {"invoice_lines", 6},
+                                        {"ocalendar", 7}, {"otodo", 8},        {"onotes", 9}};
+    return tables;
+}
+
+int TSearchIndex::CodeOf(const QString& table) {
+    for (const Table& t : Tables()) {
+        if (table == QLatin1String(t.name))
+            return t.code;
+    }
+    return 0;
+}
+
+QString TSearchIndex::RowText(const QStringList& values) {
+    return SqlFunctions::foldCase(values.join(QChar(kSeparator)));
+}
+
+void TSearchIndex::Exec(const QString& sql) const {
+    char* error = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(m_db));
+        sqlite3_free(error);
+        throw TDbError(message);
+    }
+}
+
+QString TSearchIndex::Fingerprint() const {
+    QStringList parts{kFormat};
+    for (const Table& t : Tables())
+        parts << QLatin1String(t.name) + u'(' +
+                     columnsOf(m_db, QLatin1String(t.name)).join(u',') + u')';
+    return parts.join(u';');
+}
+
+bool TSearchIndex::IsCurrent() const {
+    try {
+        Statement objects(m_db, QStringLiteral(
+                                    "SELECT count(*) FROM sqlite_master WHERE name IN "
+                                    "('search_index', 'search_pending', 'search_state') OR "
+                                    "(type = 'trigger' AND name LIKE 'search\\_%' ESCAPE '\\')"));
+        objects.step();
+        if (objects.int64(0) != 3 + 3 * Tables().size())
+            return false;
+        Statement state(m_db, QStringLiteral("SELECT fingerprint FROM search_state"));
+        return state.step() && state.text(0) == Fingerprint();
+    } catch (const TDbError&) {
+        return false;
+    }
+}
+
+void TSearchIndex::Drop() {
+    QString sql;
+    for (const Table& t : Tables())
+        for (const char* kind : {"insert", "update", "delete"})
+            sql += QStringLiteral("DROP TRIGGER IF EXISTS %1;")
+                       .arg(triggerName(kind, QLatin1String(t.name)));
+    sql += QStringLiteral("DROP TABLE IF EXISTS search_index; DROP TABLE IF EXISTS "
+                          "search_pending; DROP TABLE IF EXISTS search_state;");
+    Exec(sql);
+}
+
+bool TSearchIndex::Rebuild(const std::function<bool(qint64, qint64)>& progress) {
+    Exec(QStringLiteral("SAVEPOINT search_rebuild"));
+    try {
+        Drop();
+        Exec(QStringLiteral(
+            "CREATE VIRTUAL TABLE search_index USING fts5(txt, tokenize = 'trigram', "
+            "detail = 'none', content = '');"
+            "CREATE TABLE search_pending (key INTEGER PRIMARY KEY, old TEXT);"
+            "CREATE TABLE search_state (fingerprint TEXT);"));
+        qint64 total = 0;
+        for (const Table& t : Tables()) {
+            Statement count(m_db, QStringLiteral("SELECT count(*) FROM ") + quoted(QLatin1String(t.name)));
+            count.step();
+            total += count.int64(0);
+        }
+        qint64 done = 0;
+        bool stopped = progress && !progress(0, total);
+        Statement insert(m_db, QStringLiteral("INSERT INTO search_index (rowid, txt) VALUES (?, ?)"));
+        for (const Table& t : Tables()) {
+            if (stopped)
+                break;
+            const QString table = QLatin1String(t.name);
+            const QStringList columns = columnsOf(m_db, table);
+            QStringList names;
+            for (const QString& c : columns)
+                names << quoted(c);
+            // What every change leaves for the next sync: the key, and for a row that was
+            // there its text as it was (the index forgets a row by the text it was given).
+            const QString key = QStringLiteral("%1.id * 16 + %2");
+            Exec(QStringLiteral(
+                     "CREATE TRIGGER %1 AFTER INSERT ON %4 BEGIN INSERT OR IGNORE INTO "
+                     "search_pending (key, old) VALUES (%5, NULL); END;"
+                     "CREATE TRIGGER %2 AFTER UPDATE ON %4 BEGIN INSERT OR IGNORE INTO "
+                     "search_pending (key, old) VALUES (%6, %7); INSERT OR IGNORE INTO "
+                     "search_pending (key, old) VALUES (%5, NULL); END;"
+                     "CREATE TRIGGER %3 AFTER DELETE ON %4 BEGIN INSERT OR IGNORE INTO "
+                     "search_pending (key, old) VALUES (%6, %7); END;")
+                     .arg(triggerName("insert", table), triggerName("update", table),
+                          triggerName("delete", table), quoted(table),
+                          key.arg(QStringLiteral("new")).arg(t.code),
+                          key.arg(QStringLiteral("old")).arg(t.code),
+                          rowTextSql(QStringLiteral("old"), columns)));
+            Statement rows(m_db, QStringLiteral("SELECT id, ") + names.join(u',') +
+                                     QStringLiteral(" FROM ") + quoted(table));
+            while (rows.step()) {
+                QStringList values;
+                values.reserve(columns.size());
+                for (int c = 1; c <= columns.size(); ++c)
+                    values << rows.text(c);
+                insert.bind(1, rows.int64(0) * 16 + t.code);
+                insert.bind(2, RowText(values));
+                insert.step();
+                insert.reset();
+                if (progress && (++done % 2000) == 0 && !progress(done, total)) {
+                    stopped = true;
+                    break;
+                }
+            }
+        }
+        if (stopped) {
+            Exec(QStringLiteral("ROLLBACK TO search_rebuild; RELEASE search_rebuild"));
+            return false;
+        }
+        Statement state(m_db, QStringLiteral("INSERT INTO search_state (fingerprint) VALUES (?)"));
+        state.bind(1, Fingerprint());
+        state.step();
+        Exec(QStringLiteral("RELEASE search_rebuild"));
+        if (progress)
+            progress(total, total);
+        return true;
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK TO search_rebuild; RELEASE search_rebuild", nullptr, nullptr,
+                     nullptr);
+        throw;
+    }
+}
+
+int TSearchIndex::Sync() {
+    {
+        // Nothing changed: nothing is written.
+        Statement any(m_db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM search_pending)"));
+        if (!any.step() || any.int64(0) == 0)
+            return 0;
+    }
+    Exec(QStringLiteral("SAVEPOINT search_sync"));
+    int count = 0;
+    try {
+        QHash<int, QString> rowQuery;
+        for (const Table& t : Tables()) {
+            QStringList names;
+            for (const QString& c : columnsOf(m_db, QLatin1String(t.name)))
+                names << quoted(c);
+            rowQuery.insert(t.code, QStringLiteral("SELECT ") + names.join(u',') +
+                                        QStringLiteral(" FROM ") + quoted(QLatin1String(t.name)) +
+                                        QStringLiteral(" WHERE id = ?"));
+        }
+        Statement pending(m_db, QStringLiteral("SELECT key, old FROM search_pending"));
+        Statement forget(m_db, QStringLiteral("INSERT INTO search_index (search_index, rowid, "
+                                              "txt) VALUES ('delete', ?, ?)"));
+        Statement insert(m_db, QStringLiteral("INSERT INTO search_index (rowid, txt) VALUES (?, ?)"));
+        QHash<int, Statement*> readers;
+        std::vector<std::unique_ptr<Statement>> owned;
+        while (pending.step()) {
+            const qint64 key = pending.int64(0);
+            const int code = int(key % 16);
+            if (!pending.isNull(1)) {
+                forget.bind(1, key);
+                forget.bind(2, SqlFunctions::foldCase(pending.text(1)));
+                forget.step();
+                forget.reset();
+            }
+            if (!rowQuery.contains(code))
+                continue;
+            if (!readers.contains(code)) {
+                owned.push_back(std::make_unique<Statement>(m_db, rowQuery.value(code)));
+                readers.insert(code, owned.back().get());
+            }
+            Statement& row = *readers.value(code);
+            row.bind(1, key / 16);
+            if (row.step()) {
+                QStringList values;
+                for (int c = 0; c < row.columns(); ++c)
+                    values << row.text(c);
+                insert.bind(1, key);
+                insert.bind(2, RowText(values));
+                insert.step();
+                insert.reset();
+            }
+            row.reset();
+            ++count;
+        }
+        Exec(QStringLiteral("DELETE FROM search_pending; RELEASE search_sync"));
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK TO search_sync; RELEASE search_sync", nullptr, nullptr,
+                     nullptr);
+        throw;
+    }
+    return count;
+}
+
+bool TSearchIndex::Candidates(const QString& text, QHash<int, QList<qint64>>* ids) const {
+    const QString folded = SqlFunctions::foldCase(text);
+    if (folded.contains(QChar(kSeparator)) || folded.toUcs4().size() < 3)
+        return false;
+    QStringList terms;
+    // A few trigrams spread over the text narrow as well as all of them, at a fraction of the cost
+    // (each is a list of rows to merge); the candidates are tested anyway.
+    for (const QString& tri : trigramsOf(folded, 6))
+        terms << u'"' + QString(tri).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    try {
+        Statement st(m_db, QStringLiteral("SELECT rowid FROM search_index WHERE search_index "
+                                          "MATCH ? ORDER BY rowid"));
+        st.bind(1, terms.join(QStringLiteral(" AND ")));
+        ids->clear();
+        while (st.step()) {
+            const qint64 key = st.int64(0);
+            (*ids)[int(key % 16)].append(key / 16);
+        }
+        // Rows changed since the last sync are candidates too (a tool wrote them, or this
+        // reader runs beside the program): the search tests them as it tests every candidate.
+        Statement pending(m_db, QStringLiteral("SELECT key FROM search_pending"));
+        while (pending.step()) {
+            const qint64 key = pending.int64(0);
+            QList<qint64>& list = (*ids)[int(key % 16)];
+            list.append(key / 16);
+        }
+    } catch (const TDbError&) {
+        return false; // no index, or a damaged one: the search reads every row instead
+    }
+    for (QList<qint64>& list : *ids) {
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+    }
+    return true;
+}
