@@ -8,6 +8,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins libgl-dev
     qt6-pdf-dev libqpdf-dev qpdf
     libjpeg62-turbo-dev libsqlite3-dev sqlite3
+    # Login passwords are kept as Argon2id hashes.
+    libsodium-dev
     fonts-liberation fonts-dejavu-core
     # Icons for toolbar commands where the desktop theme has none.
     adwaita-icon-theme

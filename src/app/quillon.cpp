@@ -4,6 +4,7 @@
 #include "data/dberror.h"
 #include "platform/apppaths.h"
 #include "shell/application.h"
+#include "shell/login.h"
 #include "shell/main.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
@@ -75,13 +76,12 @@ int startupFailed(const std::exception& e) {
     return 1;
 }
 
-// Asks for the login when one is required; false ends the program. The login dialog comes
-// with the users' store; until then a defined user is let in without being asked.
+// Asks for the login when one is required; false (Cancel, the close box) ends the program.
 bool LoginAccepted() {
-    if (TUser::UsersDefined()) {
-        // The login dialog is shown here; its cancel result returns false.
-    }
-    return true;
+    if (!TUser::UsersDefined())
+        return true;
+    TfrmLogin login(TUser::Current());
+    return login.exec() == QDialog::Accepted;
 }
 
 // For the start-up benchmark: prints the milliseconds from the start of main() to the first
