@@ -1,3 +1,4 @@
+#include "data/backups.h"
 #include "data/db_update.h"
 #include "data/dbcontainer.h"
 #include "platform/apppaths.h"
@@ -57,6 +58,41 @@ private slots:
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QVERIFY(run.out.startsWith(u"shown "_s));
         QVERIFY(QFile::exists(dir.filePath(u"Quillon.qdb"_s)));
+    }
+
+    // A start copies the database once a day, and before an upgrade changes it: checked,
+    // complete copies in the backups folder beside it.
+    void backupsAtStart() {
+        QTemporaryDir dir;
+        const QString db = dir.filePath(u"Quillon.qdb"_s);
+        createWithVersion(db, 1.2);
+        const QByteArray before = digest(db);
+        QCOMPARE(runQuillon({u"--data-dir"_s, dir.path()}).exitCode, 0);
+        QCOMPARE(runQuillon({u"--data-dir"_s, dir.path()}).exitCode, 0);
+        QStringList reasons;
+        for (const TBackups::Backup& b : TBackups::List(db)) {
+            reasons << b.reason;
+            QVERIFY2(TBackups::Check(b.path).isEmpty(), qPrintable(b.path));
+        }
+        // The upgrade's copy is the day's: no second one that day.
+        QCOMPARE(reasons, QStringList{u"upgrade"_s});
+        // The upgrade's copy is the file as it was.
+        for (const TBackups::Backup& b : TBackups::List(db)) {
+            if (b.reason == u"upgrade"_s) {
+                TdmAccess copy(b.path);
+                copy.Open();
+                QCOMPARE(Tdb_update().ReadVersion(), 1.2);
+            }
+        }
+        QVERIFY(digest(db) != before); // upgraded
+
+        // A current file gets the day's copy once, whatever the number of starts.
+        QTemporaryDir fresh;
+        QCOMPARE(runQuillon({u"--data-dir"_s, fresh.path()}).exitCode, 0);
+        QCOMPARE(runQuillon({u"--data-dir"_s, fresh.path()}).exitCode, 0);
+        const QList<TBackups::Backup> daily = TBackups::List(fresh.filePath(u"Quillon.qdb"_s));
+        QCOMPARE(daily.size(), 1);
+        QCOMPARE(daily.first().reason, u"daily"_s);
     }
 
     void secondStartLeavesACurrentDatabaseAlone() {

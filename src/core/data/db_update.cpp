@@ -70,6 +70,10 @@ void Tdb_update::WriteVersion(double version) {
     insert.bind(version).exec();
 }
 
+bool Tdb_update::NeedsUpgrade() {
+    return ReadVersion() != CurrentVersion || TPlainSchema::NeedsRewrite();
+}
+
 bool Tdb_update::Upgrade() {
     const double version = ReadVersion();
     if (version == UnsupportedVersion) {

@@ -29,6 +29,8 @@ public:
     // else: creates letter_templates when no table of that name (in any letter case) exists,
     // then writes 1.3. All writes in one transaction. Returns true.
     bool Upgrade();
+    // Whether Upgrade() would change the file (its version or layout is not the current one).
+    bool NeedsUpgrade();
 
     // The backup copy made before the layout was rewritten; empty when none was needed.
     QString BackupPath() const { return m_backupPath; }

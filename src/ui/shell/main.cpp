@@ -1,12 +1,15 @@
 #include "shell/main.h"
 
 #include "accounts/accounts.h"
+#include "data/dbcontainer.h"
 #include "documents/reports.h"
 #include "documents/templateletters.h"
 #include "organiser/organiser.h"
 #include "records/records.h"
 #include "shell/application.h"
+#include "shell/dailybackup.h"
 #include "shell/lindenway.h"
+#include "shell/messages.h"
 #include "shell/picture.h"
 #include "shell/settings.h"
 
@@ -274,6 +277,13 @@ void TfrmMain::showEvent(QShowEvent* event) {
         return;
     m_shownOnce = true;
     FocusRecordsView();
+    // The day's backup, beside the window once it is up.
+    if (const TdmAccess* access = TdmAccess::instance()) {
+        m_dailyBackup = new TDailyBackup(this);
+        connect(m_dailyBackup, &TDailyBackup::failed, this,
+                [this](const QString& message) { TMessages::warning(this, message); });
+        m_dailyBackup->Start(access->DatabasePath());
+    }
     if (TAppSettings::instance().CheckForUpdates)
         emit versionCheckRequested();
 }

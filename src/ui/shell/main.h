@@ -16,6 +16,7 @@ class TfmeTemplateLetters;
 class TfrmOrganiser;
 class TfrmReports;
 class TfrmSearch;
+class TDailyBackup;
 
 // The main window: a logo strip at the top, the tool menu of view buttons on the right, the
 // main menu, and the six views sharing the rest. One view is in front at a time.
@@ -98,6 +99,7 @@ private:
     TfrmOrganiser* m_frmOrganiser = nullptr;
     TfrmReports* m_frmReports = nullptr;
     TfrmSearch* m_frmSearch = nullptr;
+    TDailyBackup* m_dailyBackup = nullptr;
 
     QMenu* m_mnuNew = nullptr;
     QAction* m_mnuNewClientContact = nullptr;

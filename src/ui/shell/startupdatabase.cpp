@@ -2,6 +2,7 @@
 
 #include "data/db_update.h"
 #include "data/dbcontainer.h"
+#include "shell/dailybackup.h"
 #include "shell/messages.h"
 
 #include <QDir>
@@ -29,6 +30,10 @@ std::unique_ptr<TdmAccess> OpenStartupDatabase(const QString& configuredPath) {
     auto access = std::make_unique<TdmAccess>(path);
     access->Open();
     access->CheckFile();
-    Tdb_update().Upgrade();
+    Tdb_update update;
+    // A file about to be brought up to date is copied first.
+    if (update.NeedsUpgrade())
+        BackupBefore(path, QStringLiteral("upgrade"));
+    update.Upgrade();
     return access;
 }
