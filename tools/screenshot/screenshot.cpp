@@ -1,6 +1,6 @@
 // quillon-screenshot --data-dir DIR [--client ID [--edit] [--page NAME]] [--general]
 //                    [--organiser today|calendar|contacts|todo|notes] [--search TEXT]
-//                    [--document ID] [--dialog note|contact|attach|invoice|login] OUT.png
+//                    [--document ID] [--dialog note|contact|attach|invoice|login|about] OUT.png
 // Opens the data folder as the program does and saves a picture of the main window, or with
 // --document of the document editor on that stored document (0: a new one for the client),
 // or with --dialog of that editor on the open client's first note, contact, attached file or
@@ -22,6 +22,7 @@
 #include "organiser/organiser.h"
 #include "records/records.h"
 #include "search/search.h"
+#include "shell/about.h"
 #include "shell/application.h"
 #include "shell/login.h"
 #include "shell/main.h"
@@ -79,7 +80,7 @@ int main(int argc, char* argv[]) {
         QStringLiteral("dialog"),
         QStringLiteral("Show the editor of the client's first note, contact, attached file or "
                        "invoice."),
-        QStringLiteral("note|contact|attach|invoice|login"));
+        QStringLiteral("note|contact|attach|invoice|login|about"));
     parser.addOption(dialog);
     parser.addPositionalArgument(QStringLiteral("out"), QStringLiteral("The PNG file to write."));
     parser.process(app);
@@ -175,6 +176,10 @@ int main(int argc, char* argv[]) {
                 QTest::qWait(300);
                 return d.grab().save(out) ? 0 : 1;
             };
+            if (parser.value(dialog) == QLatin1String("about")) {
+                TfrmAbout about(&window);
+                return shoot(about);
+            }
             if (parser.value(dialog) == QLatin1String("login")) {
                 TUser user;
                 TfrmLogin login(user, &window);

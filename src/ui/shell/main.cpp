@@ -12,6 +12,7 @@
 #include "shell/messages.h"
 #include "shell/picture.h"
 #include "shell/settings.h"
+#include "shell/versioncheck.h"
 
 #include <QCalendarWidget>
 #include <QCloseEvent>
@@ -77,6 +78,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     ApplyColor();
     LoadCompanyLogo();
     m_frmOrganiser->mcCalendar()->setSelectedDate(QDate::currentDate());
+    m_versionCheck = new TVersionCheck(this);
+    connect(this, &TfrmMain::versionCheckRequested, m_versionCheck,
+            &TVersionCheck::CheckForNewVersion);
     m_btnRecords->setToolTip(
         hint("Details of all your clients,\rtheir progress and any \rcomunications with them"));
     m_btnTemplates->setToolTip(hint("Create and edit document templates"));

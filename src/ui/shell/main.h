@@ -17,6 +17,7 @@ class TfrmOrganiser;
 class TfrmReports;
 class TfrmSearch;
 class TDailyBackup;
+class TVersionCheck;
 
 // The main window: a logo strip at the top, the tool menu of view buttons on the right, the
 // main menu, and the six views sharing the rest. One view is in front at a time.
@@ -43,6 +44,7 @@ public:
     TfrmReports* frmReports();
     // The search window: made on first use and kept, so it keeps its text, choice and hits.
     TfrmSearch* frmSearch();
+    TVersionCheck* VersionCheck() const { return m_versionCheck; }
 
 signals:
     // The first show with CheckForUpdates on: the version check runs here.
@@ -100,6 +102,7 @@ private:
     TfrmReports* m_frmReports = nullptr;
     TfrmSearch* m_frmSearch = nullptr;
     TDailyBackup* m_dailyBackup = nullptr;
+    TVersionCheck* m_versionCheck = nullptr;
 
     QMenu* m_mnuNew = nullptr;
     QAction* m_mnuNewClientContact = nullptr;

@@ -10,6 +10,7 @@
 #include "records/records.h"
 #include "search/search.h"
 #include "search/searchinfo.h"
+#include "shell/about.h"
 #include "shell/main.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
@@ -179,8 +180,10 @@ void TfrmMain::CreateMainMenu() {
     addItem(help, "Userguide1", QStringLiteral("&User guide"), this,
             [this] { OpenInstalledFile(QStringLiteral("user_guide.pdf")); });
     help->addSeparator();
-    // The About dialog opens here once it exists.
-    QAction* about = addItem(help, "About1", QStringLiteral("&About"), this, [] {});
+    QAction* about = addItem(help, "About1", QStringLiteral("&About"), this, [this] {
+        TfrmAbout dialog(this);
+        dialog.exec();
+    });
     about->setMenuRole(QAction::AboutRole);
 }
 
