@@ -1,3 +1,4 @@
+#include "data/backups.h"
 #include "data/dberror.h"
 #include "data/query.h"
 #include "data/sqlfunctions.h"
@@ -304,6 +305,11 @@ private slots:
         QVERIFY(db.access->CompactDatabase(db.path()));
         QVERIFY(db.access->IsOpen());
         QVERIFY(QFileInfo(db.path()).size() < before);
+        // The database as it was before is kept as a checked backup.
+        const QList<TBackups::Backup> backups = TBackups::List(db.path());
+        QCOMPARE(backups.size(), 1);
+        QCOMPARE(backups.first().reason, QStringLiteral("compact"));
+        QVERIFY(TBackups::Check(backups.first().path).isEmpty());
         QVERIFY(!QFileInfo::exists(temp));
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM letters")).toInt(), 25);
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM client WHERE ledtCompanyName = ?"),

@@ -1,5 +1,6 @@
 #include "data/dbcontainer.h"
 
+#include "data/backups.h"
 #include "data/dberror.h"
 #include "data/query.h"
 #include "data/sqlfunctions.h"
@@ -342,6 +343,9 @@ void TdmAccess::Close() {
 }
 
 bool TdmAccess::CompactDatabase(const QString& path) {
+    // A checked copy first; when it cannot be made nothing is compacted.
+    if (IsOpen() && QFileInfo(path).canonicalFilePath() == QFileInfo(m_path).canonicalFilePath())
+        TBackups::Make(handle(), path, QStringLiteral("compact"));
     const QFileInfo info(path);
     const QString tempPath = info.absolutePath() + QStringLiteral("/TEMP") + info.fileName();
     Close();

@@ -39,8 +39,9 @@ public:
 
     void CopyBlankDatabase();
 
-    // Compacts the file at path in place: VACUUM INTO a temporary file beside it, then an
-    // atomic rename over the original. The connection is open again afterwards, also on
+    // Compacts the file at path in place: a checked backup of the open database first (see
+    // TBackups), then VACUUM INTO a temporary file beside it and an atomic rename over the
+    // original. The connection is open again afterwards, also on
     // failure; a failure throws TDbError and leaves the database untouched.
     bool CompactDatabase(const QString& path);
 
