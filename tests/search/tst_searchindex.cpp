@@ -139,6 +139,34 @@ private slots:
         QVERIFY(index.IsCurrent());
     }
 
+    // Many rows written at once (an import): the sync reports its progress, and stopped it
+    // leaves them pending, where they are found all the same.
+    void largeSyncStopped() {
+        TSearchIndex index(TdmAccess::handle());
+        {
+            TTransaction t;
+            for (int i = 0; i < 2500; ++i)
+                TSearchFixture::insert("INSERT INTO onotes (\"desc\") VALUES (?)",
+                                       {QString("Imported note %1 about a numbat").arg(i)});
+            t.commit();
+        }
+        QCOMPARE(index.Pending(), qint64(2500));
+        QList<qint64> reported;
+        QCOMPARE(index.Sync([&](qint64 done, qint64 total) {
+                     reported << done << total;
+                     return false;
+                 }),
+                 0);
+        QCOMPARE(reported, (QList<qint64>{1000, 2500}));
+        QCOMPARE(index.Pending(), qint64(2500));
+        bool used = false;
+        QCOMPARE(search("numbat", true, &used).size(), 2500);
+        QVERIFY(used);
+        QCOMPARE(index.Sync([](qint64, qint64) { return true; }), 2500);
+        QCOMPARE(index.Pending(), qint64(0));
+        QCOMPARE(search("numbat", true), search("numbat", false));
+    }
+
     // A column added later makes the index out of date: the search reads every row until it
     // is rebuilt, and then finds the new column through it.
     void schemaChange() {

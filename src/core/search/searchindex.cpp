@@ -246,13 +246,19 @@ bool TSearchIndex::Rebuild(const std::function<bool(qint64, qint64)>& progress) 
     }
 }
 
-int TSearchIndex::Sync() {
+qint64 TSearchIndex::Pending() const {
+    Statement count(m_db, QStringLiteral("SELECT count(*) FROM search_pending"));
+    return count.step() ? count.int64(0) : 0;
+}
+
+int TSearchIndex::Sync(const std::function<bool(qint64, qint64)>& progress) {
     {
         // Nothing changed: nothing is written.
         Statement any(m_db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM search_pending)"));
         if (!any.step() || any.int64(0) == 0)
             return 0;
     }
+    const qint64 total = progress ? Pending() : 0;
     Exec(QStringLiteral("SAVEPOINT search_sync"));
     int count = 0;
     try {
@@ -299,6 +305,11 @@ int TSearchIndex::Sync() {
             }
             row.reset();
             ++count;
+            if (progress && count % 1000 == 0 && !progress(count, total)) {
+                pending.reset();
+                Exec(QStringLiteral("ROLLBACK TO search_sync; RELEASE search_sync"));
+                return 0;
+            }
         }
         Exec(QStringLiteral("DELETE FROM search_pending; RELEASE search_sync"));
     } catch (...) {

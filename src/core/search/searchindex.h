@@ -40,8 +40,12 @@ public:
     // and then; returning false stops the build and leaves the file as it was (with the index it
     // had, or none: searches then read every row). True when built.
     bool Rebuild(const std::function<bool(qint64 done, qint64 total)>& progress = {});
-    // Folds and indexes the rows changed since the last sync; returns how many.
-    int Sync();
+    // Folds and indexes the rows changed since the last sync; returns how many. progress(done,
+    // total) now and then when given; returning false stops and leaves them pending (they are
+    // still found: pending rows are candidates of every search).
+    int Sync(const std::function<bool(qint64 done, qint64 total)>& progress = {});
+    // How many rows changed since the last sync.
+    qint64 Pending() const;
     // Drops the index, its pending list and its triggers.
     void Drop();
 
