@@ -12,6 +12,7 @@
 //
 // --keep saves the generated file; --file times a file saved so instead of generating one.
 
+#include "../common/sqliteshell.h"
 #include "../common/timing.h"
 #include "accounts/financialreports.h"
 #include "data/dayserial.h"
@@ -36,35 +37,6 @@
 namespace FR = FinancialReports;
 
 namespace {
-// The median time of sql over runs in the shell, in milliseconds, after one untimed run that
-// warms the page cache as the program's first run does; the row count in *rows.
-double shell(const QString& file, const QString& sql, int runs, int* rows) {
-    QString script = QStringLiteral("SELECT count(*) FROM (") + sql +
-                     QStringLiteral(");\n.output /dev/null\n") + sql +
-                     QStringLiteral(";\n.timer on\n");
-    for (int i = 0; i < runs; ++i)
-        script += sql + QStringLiteral(";\n");
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file});
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    if (!p.waitForFinished(1800000))
-        return -1;
-    const QString out = QString::fromUtf8(p.readAll());
-    *rows = out.section(u'\n', 0, 0).trimmed().toInt();
-    static const QRegularExpression re(QStringLiteral("Run Time: real ([0-9.]+)"));
-    std::vector<double> ms;
-    for (auto it = re.globalMatch(out); it.hasNext();)
-        ms.push_back(it.next().captured(1).toDouble() * 1000);
-    if (ms.empty()) {
-        std::fprintf(stderr, "sqlite3: %s\n", qPrintable(out.left(400)));
-        return -1;
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
 // Clients "Client 00001 Ltd" ...; transactions in date order (as they are entered) over ten
 // years from 2015, of random clients, one in two hundred of a client no longer stored;
 // 40 % invoices, 40 % payments, 10 % credits, 10 % debits, 1.00 to 2,000.00.
@@ -261,8 +233,8 @@ int main(int argc, char** argv) {
                 runs, "report", "query", "table", "rows", "(a) original", "(b) one pass", "rows");
     for (size_t i = 0; i < cases.size(); ++i) {
         int rowsA = 0, rowsB = 0;
-        const double a = shell(dbFile, cases[i].original, runs, &rowsA);
-        const double b = shell(dbFile, cases[i].onePass, runs, &rowsB);
+        const double a = sqliteShellMs(dbFile, cases[i].original, runs, &rowsA);
+        const double b = sqliteShellMs(dbFile, cases[i].onePass, runs, &rowsB);
         std::printf("%-26s %9.1f %9.1f %6d  %12.1f %12.1f %6s\n", cases[i].name,
                     ours[i].query.median, ours[i].table.median, ours[i].rows, a, b,
                     qPrintable(rowsA == rowsB && rowsA == ours[i].rows
