@@ -184,5 +184,10 @@ int main(int argc, char* argv[]) {
     splash.reset();
     dmAccess.reset();
     TAppSettings::setInstance(nullptr);
+    // A database switch or a restore: the next run starts once this one has let go of its
+    // database.
+    if (result == 0 && TQuillonApplication::RestartOnExit() &&
+        !TQuillonApplication::RestartIfAsked())
+        std::fprintf(stderr, "quillon: could not start again; please start Quillon yourself\n");
     return result;
 }

@@ -1,6 +1,7 @@
 // quillon-screenshot --data-dir DIR [--client ID [--edit] [--page NAME]] [--general]
 //                    [--organiser today|calendar|contacts|todo|notes] [--search TEXT]
-//                    [--document ID] [--dialog note|contact|attach|invoice|login|about] OUT.png
+//                    [--document ID] [--dialog note|contact|attach|invoice|login|about|options]
+//                    [--tab N] OUT.png
 // Opens the data folder as the program does and saves a picture of the main window, or with
 // --document of the document editor on that stored document (0: a new one for the client),
 // or with --dialog of that editor on the open client's first note, contact, attached file or
@@ -25,6 +26,7 @@
 #include "shell/about.h"
 #include "shell/application.h"
 #include "shell/login.h"
+#include "shell/options.h"
 #include "shell/main.h"
 #include "shell/settings.h"
 #include "shell/user.h"
@@ -80,8 +82,12 @@ int main(int argc, char* argv[]) {
         QStringLiteral("dialog"),
         QStringLiteral("Show the editor of the client's first note, contact, attached file or "
                        "invoice."),
-        QStringLiteral("note|contact|attach|invoice|login|about"));
+        QStringLiteral("note|contact|attach|invoice|login|about|options"));
     parser.addOption(dialog);
+    const QCommandLineOption tab(QStringLiteral("tab"),
+                                 QStringLiteral("The tab of the options dialog to show."),
+                                 QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOption(tab);
     parser.addPositionalArgument(QStringLiteral("out"), QStringLiteral("The PNG file to write."));
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
@@ -179,6 +185,11 @@ int main(int argc, char* argv[]) {
             if (parser.value(dialog) == QLatin1String("about")) {
                 TfrmAbout about(&window);
                 return shoot(about);
+            }
+            if (parser.value(dialog) == QLatin1String("options")) {
+                TfrmOptions options(&window);
+                options.Tabs()->setCurrentIndex(parser.value(tab).toInt());
+                return shoot(options);
             }
             if (parser.value(dialog) == QLatin1String("login")) {
                 TUser user;

@@ -342,10 +342,11 @@ void TdmAccess::Close() {
     db.close();
 }
 
-bool TdmAccess::CompactDatabase(const QString& path) {
+bool TdmAccess::CompactDatabase(const QString& path,
+                                const std::function<void(int done, int total)>& progress) {
     // A checked copy first; when it cannot be made nothing is compacted.
     if (IsOpen() && QFileInfo(path).canonicalFilePath() == QFileInfo(m_path).canonicalFilePath())
-        TBackups::Make(handle(), path, QStringLiteral("compact"));
+        TBackups::Make(handle(), path, QStringLiteral("compact"), progress);
     const QFileInfo info(path);
     const QString tempPath = info.absolutePath() + QStringLiteral("/TEMP") + info.fileName();
     Close();

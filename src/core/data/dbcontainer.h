@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <functional>
 
 struct sqlite3;
 
@@ -42,8 +43,10 @@ public:
     // Compacts the file at path in place: a checked backup of the open database first (see
     // TBackups), then VACUUM INTO a temporary file beside it and an atomic rename over the
     // original. The connection is open again afterwards, also on
-    // failure; a failure throws TDbError and leaves the database untouched.
-    bool CompactDatabase(const QString& path);
+    // failure; a failure throws TDbError and leaves the database untouched. progress(done,
+    // total) follows the backup, in pages.
+    bool CompactDatabase(const QString& path,
+                         const std::function<void(int done, int total)>& progress = {});
 
     QString DatabasePath() const { return m_path; }
 

@@ -123,6 +123,36 @@ QString TLetter::GetCategories(int type) {
     return q.next() ? q.value(0).toString() : QString();
 }
 
+namespace {
+void storeCategories(int type, const QStringList& names) {
+    const QString lines = names.join(QStringLiteral("\r\n"));
+    TQuery update(QStringLiteral("UPDATE letterTypes SET categories = ? WHERE \"type\" = ?"));
+    update.bind(lines).bind(type).exec();
+    if (update.numRowsAffected() > 0)
+        return;
+    TQuery insert(QStringLiteral("INSERT INTO letterTypes (\"type\", categories) VALUES (?, ?)"));
+    insert.bind(type).bind(lines).exec();
+}
+} // namespace
+
+void TLetter::SetCategories(int type, const QStringList& names) {
+    TTransaction transaction;
+    storeCategories(type, names);
+    transaction.commit();
+}
+
+void TLetter::RenameCategory(int type, const QStringList& names, const QString& oldName,
+                             const QString& newName) {
+    TTransaction transaction;
+    storeCategories(type, names);
+    for (const QString table : {QStringLiteral("letters"), QStringLiteral("letter_templates")}) {
+        TQuery q(QStringLiteral("UPDATE ") + table +
+                 QStringLiteral(" SET category = ? WHERE category = ?"));
+        q.bind(newName).bind(oldName).exec();
+    }
+    transaction.commit();
+}
+
 QList<TTemplateRow> TLetterTemplate::List(int group, int type,
                                           const std::optional<QString>& category, bool showAll) {
     QString sql = QStringLiteral(

@@ -6,6 +6,7 @@
 #include <QLatin1String>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -75,6 +76,12 @@ public:
 
     // The type's category names, one per line ("\r\n"); empty when the type has no row.
     static QString GetCategories(int type);
+    // Stores the type's category names, one per line, making the type's row when it has none.
+    static void SetCategories(int type, const QStringList& names);
+    // Stores the type's category names and, in the same transaction, gives every document and
+    // template filed under oldName (compared exactly, whatever its type) newName instead.
+    static void RenameCategory(int type, const QStringList& names, const QString& oldName,
+                               const QString& newName);
 };
 
 // What the template selector lists of one template.

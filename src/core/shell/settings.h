@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QString>
 
 // The program's one settings object, read from <data folder>/settings.ini at creation and
@@ -34,6 +35,13 @@ public:
     static quint32 StringToColor(const QString& text, bool* ok = nullptr);
     static QString ColorToString(quint32 color);
     static QColor ToQColor(quint32 color);
+    // The plain colours that have a name, as a colour choice lists them: caption ("Black",
+    // "Money Green") and value.
+    struct NamedColor {
+        QString caption;
+        quint32 value;
+    };
+    static QList<NamedColor> NamedColors();
 
     // The web-search page shown by the web page view until the user names another.
     static QString DefaultLinkWebsiteURL();

@@ -7,7 +7,7 @@
 #include <array>
 
 namespace {
-struct NamedColor {
+struct ColorEntry {
     const char* name;
     quint32 value;
 };
@@ -17,7 +17,7 @@ constexpr quint32 kNone = 0x1FFFFFFFu;
 constexpr quint32 kDefault = 0x20000000u;
 
 // Plain colours are 0x00BBGGRR.
-constexpr std::array<NamedColor, 52> kColors = {{
+constexpr std::array<ColorEntry, 52> kColors = {{
     {"clBlack", 0x000000},
     {"clMaroon", 0x000080},
     {"clGreen", 0x008000},
@@ -126,7 +126,7 @@ quint32 TAppSettings::StringToColor(const QString& text, bool* ok) {
     const QString t = text.trimmed();
     if (ok)
         *ok = true;
-    for (const NamedColor& c : kColors) {
+    for (const ColorEntry& c : kColors) {
         if (t.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
             return c.value;
     }
@@ -148,7 +148,7 @@ quint32 TAppSettings::StringToColor(const QString& text, bool* ok) {
 }
 
 QString TAppSettings::ColorToString(quint32 color) {
-    for (const NamedColor& c : kColors) {
+    for (const ColorEntry& c : kColors) {
         if (c.value == color)
             return QLatin1String(c.name);
     }
@@ -163,4 +163,21 @@ QColor TAppSettings::ToQColor(quint32 color) {
     if ((color & 0xFF000000u) == kSystem)
         return systemColor(color & 0x00FFFFFFu);
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+QList<TAppSettings::NamedColor> TAppSettings::NamedColors() {
+    QList<NamedColor> colors;
+    for (const auto& c : kColors) {
+        if (c.value & 0xFF000000u)
+            continue; // system colours, none and default
+        // "clMoneyGreen" -> "Money Green"
+        QString caption;
+        for (const QChar ch : QString::fromLatin1(c.name).mid(2)) {
+            if (ch.isUpper() && !caption.isEmpty())
+                caption += QLatin1Char(' ');
+            caption += ch;
+        }
+        colors.append({caption, c.value});
+    }
+    return colors;
 }

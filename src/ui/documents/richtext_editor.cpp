@@ -226,6 +226,14 @@ TfrmRichTextEditor::TfrmRichTextEditor(QWidget* parent) : QDialog(parent) {
     });
 }
 
+TfrmRichTextEditor::~TfrmRichTextEditor() {
+    // The size box applies its text when it loses the focus, which it also does while the
+    // dialog's children are taken down: by then the text it would format may be gone.
+    m_cmbFontSize->disconnect(this);
+    m_cmbFontSize->lineEdit()->disconnect(this);
+    m_cmbFontName->disconnect(this);
+}
+
 void TfrmRichTextEditor::resetTypingFont() {
     QFont font(m_typingFamily);
     font.setPointSize(kTypingSize);

@@ -17,6 +17,7 @@ class TfrmRichTextEditor : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmRichTextEditor(QWidget* parent = nullptr);
+    ~TfrmRichTextEditor() override;
 
     QTextEdit* RichText() const { return m_reRichText; }
 

@@ -6,6 +6,7 @@
 #include "shell/messages.h"
 
 #include <QIcon>
+#include <QProcess>
 #include <QStandardPaths>
 
 TQuillonApplication::TQuillonApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -51,4 +52,24 @@ void TQuillonApplication::SetIconThemeFallback() {
     // Without a desktop (a bare window manager, a remote session) there is no theme at all.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(adwaita);
+}
+
+namespace {
+bool restartOnExit = false;
+}
+
+void TQuillonApplication::SetRestartOnExit(bool on) {
+    restartOnExit = on;
+}
+
+bool TQuillonApplication::RestartOnExit() {
+    return restartOnExit;
+}
+
+bool TQuillonApplication::RestartIfAsked() {
+    if (!restartOnExit)
+        return false;
+    restartOnExit = false;
+    return QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                   QCoreApplication::arguments().mid(1));
 }

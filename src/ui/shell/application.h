@@ -17,4 +17,11 @@ public:
     // Icons the desktop's theme lacks come from the freedesktop theme most Linux desktops
     // install, so toolbar commands show pictures, not words, even without a desktop theme.
     static void SetIconThemeFallback();
+
+    // Asks for the program to be started again, with the same arguments, once this run has
+    // ended and closed its database (a database switch, a restore).
+    static void SetRestartOnExit(bool on);
+    static bool RestartOnExit();
+    // Starts the program again when that was asked for; true when it was started.
+    static bool RestartIfAsked();
 };

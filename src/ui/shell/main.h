@@ -78,6 +78,8 @@ private:
     // View > "General templates": a new general document from the chosen template.
     void GeneralTemplatesClick();
     void ShowOrganiserPage(int index);
+    // Tools > Options: the dialog, then its settings applied (or the restart it asked for).
+    void OptionsClick();
     void ShowRecordsPage(int index);
     void OpenInstalledFile(const QString& name);
 

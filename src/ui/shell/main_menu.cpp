@@ -11,8 +11,10 @@
 #include "search/search.h"
 #include "search/searchinfo.h"
 #include "shell/about.h"
+#include "shell/application.h"
 #include "shell/main.h"
 #include "shell/messages.h"
+#include "shell/options.h"
 #include "shell/settings.h"
 
 #include <QDesktopServices>
@@ -166,10 +168,8 @@ void TfrmMain::CreateMainMenu() {
     });
     search->setShortcut(QKeySequence::Find);
     addItem(tools, "Reports1", QStringLiteral("&Reports"), this, [this] { frmReports()->exec(); });
-    QAction* options = addItem(tools, "Options1", QStringLiteral("&Options"), this, [this] {
-        // The options dialog is shown here once it exists; what it changed is applied after.
-        ApplySettings();
-    });
+    QAction* options = addItem(tools, "Options1", QStringLiteral("&Options"), this,
+                               &TfrmMain::OptionsClick);
     options->setMenuRole(QAction::PreferencesRole);
 
     // Help
@@ -185,6 +185,23 @@ void TfrmMain::CreateMainMenu() {
         dialog.exec();
     });
     about->setMenuRole(QAction::AboutRole);
+}
+
+void TfrmMain::OptionsClick() {
+    bool restart = false;
+    {
+        TfrmOptions dialog(this);
+        dialog.exec();
+        restart = dialog.RestartRequested();
+    }
+    if (restart) {
+        // Another database or a restored one: the program starts again on it.
+        TQuillonApplication::SetRestartOnExit(true);
+        if (close())
+            return;
+        TQuillonApplication::SetRestartOnExit(false);
+    }
+    ApplySettings();
 }
 
 TfrmSearch* TfrmMain::frmSearch() {

@@ -141,11 +141,11 @@ QString nextFile(QString* selectedFilter) {
 } // namespace
 
 QString TMessages::openFile(QWidget* parent, const QString& caption, const QString& filter,
-                            QString* selectedFilter) {
-    seam().lastFileDialog = {caption, QString(), filter};
+                            QString* selectedFilter, const QString& dir) {
+    seam().lastFileDialog = {caption, dir, filter};
     if (seam().testing)
         return nextFile(selectedFilter);
-    return QFileDialog::getOpenFileName(parent, caption, QString(), filter, selectedFilter);
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter, selectedFilter);
 }
 
 QString TMessages::saveFile(QWidget* parent, const QString& caption, const QString& fileName,

@@ -43,8 +43,9 @@ public:
     // Empty when cancelled.
     // selectedFilter, when given, receives the filter the user chose (filters are separated
     // by ";;", as QFileDialog takes them).
+    // dir: the folder the dialog starts in (empty: the last one used).
     static QString openFile(QWidget* parent, const QString& caption, const QString& filter,
-                            QString* selectedFilter = nullptr);
+                            QString* selectedFilter = nullptr, const QString& dir = QString());
     static QString saveFile(QWidget* parent, const QString& caption, const QString& fileName,
                             const QString& filter, QString* selectedFilter = nullptr);
 
