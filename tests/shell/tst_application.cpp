@@ -3,6 +3,9 @@
 #include "shell/application.h"
 #include "shell/messages.h"
 
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -71,10 +74,40 @@ private slots:
         QTRY_VERIFY(later);
         QCOMPARE(TMessages::shown(), QStringList{u"locked"_s});
     }
+
+    // A restart starts the same program again with the same arguments, once asked for.
+    void restartStartsTheProgramAgain() {
+        QVERIFY(!TQuillonApplication::RestartIfAsked()); // not asked: nothing started
+        QTemporaryDir dir;
+        const QString marker = dir.filePath(u"restarted"_s);
+        qputenv("QUILLON_TEST_RESTART_MARKER", marker.toLocal8Bit());
+        TQuillonApplication::SetRestartOnExit(true);
+        QVERIFY(TQuillonApplication::RestartIfAsked());
+        qunsetenv("QUILLON_TEST_RESTART_MARKER");
+        QVERIFY(!TQuillonApplication::RestartOnExit());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(marker).size() > 0, 10000);
+        QFile file(marker);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList again = QString::fromUtf8(file.readAll()).split(u'\n');
+        QCOMPARE(again.first(), QCoreApplication::applicationFilePath());
+        QCOMPARE(again.mid(1), QCoreApplication::arguments().mid(1));
+    }
 };
 
 int main(int argc, char* argv[]) {
     TQuillonApplication app(argc, argv);
+    // Started again by the restart test: say how, and end.
+    if (const QString marker = qEnvironmentVariable("QUILLON_TEST_RESTART_MARKER");
+        !marker.isEmpty()) {
+        QSaveFile file(marker);
+        if (file.open(QIODevice::WriteOnly)) {
+            const QStringList how = QStringList{QCoreApplication::applicationFilePath()} +
+                                    QCoreApplication::arguments().mid(1);
+            file.write(how.join(u'\n').toUtf8());
+            file.commit();
+        }
+        return 0;
+    }
     TestApplication test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -2,6 +2,7 @@
 #include "accounts/accounts.h"
 #include "accounts/reportsdialog.h"
 #include "data/client.h"
+#include "data/dbcontainer.h"
 #include "data/query.h"
 #include "documents/templateletters.h"
 #include "helper_datafolder.h"
@@ -12,7 +13,9 @@
 #include "organiser/organiser.h"
 #include "platform/apppaths.h"
 #include "records/records.h"
+#include "shell/application.h"
 #include "shell/main.h"
+#include "shell/options.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 
@@ -21,10 +24,12 @@
 #include <QCalendarWidget>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -396,6 +401,37 @@ private slots:
         QCOMPARE(shown[1], shown[0]);
         QCOMPARE(shown[0], static_cast<QWidget*>(window().frmReports()));
         QCOMPARE(shown[0]->parentWidget(), static_cast<QWidget*>(&window()));
+    }
+
+    // Tools > Options: what the dialog saved is applied at once; a database switch closes the
+    // window and asks for the restart.
+    void toolsOptionsAppliesOrRestarts() {
+        window().show();
+        QTimer::singleShot(0, &window(), [] {
+            auto* options = qobject_cast<TfrmOptions*>(QApplication::activeModalWidget());
+            QVERIFY(options);
+            options->findChild<QLineEdit*>(QStringLiteral("edtCompanyName"))->setText(QStringLiteral("Hartley & Co"));
+            options->close(); // the close box saves as Ok does
+        });
+        child<QAction>("Options1")->trigger();
+        QCOMPARE(window().windowTitle(), QStringLiteral("Hartley & Co"));
+        QVERIFY(window().isVisible());
+        QVERIFY(!TQuillonApplication::RestartOnExit());
+
+        QTemporaryDir elsewhere;
+        const QString other = elsewhere.filePath(QStringLiteral("Other.qdb"));
+        QVERIFY(QFile::copy(TdmAccess::instance()->DatabasePath(), other));
+        QTimer::singleShot(0, &window(), [other] {
+            auto* options = qobject_cast<TfrmOptions*>(QApplication::activeModalWidget());
+            QVERIFY(options);
+            TMessages::setNextFile(other);
+            TMessages::setNextAnswer(QMessageBox::Yes);
+            options->findChild<QPushButton*>(QStringLiteral("btnDatabaseBrowse"))->click();
+        });
+        child<QAction>("Options1")->trigger();
+        QVERIFY(!window().isVisible());
+        QVERIFY(TQuillonApplication::RestartOnExit());
+        TQuillonApplication::SetRestartOnExit(false);
     }
 
     // Closing the window stores an appointment still being typed into the day grid.
