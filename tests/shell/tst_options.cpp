@@ -465,6 +465,20 @@ private slots:
         QVERIFY(!QFile::exists(images + "fake.jpg"));
         QCOMPARE(child(dialog, "edtReportLogo")->text(), "logo.png");
 
+        // A 50 MB picture is refused before it is read.
+        const QString big = elsewhere.filePath("big.bmp");
+        QFile bigFile(big);
+        QVERIFY(bigFile.open(QIODevice::WriteOnly));
+        QVERIFY(bigFile.resize(50LL * 1024 * 1024));
+        bigFile.close();
+        TMessages::shown().clear();
+        TMessages::setNextFile(big);
+        click(dialog, "btnCompanyLogoBrowse");
+        QCOMPARE(TMessages::shown().size(), 1);
+        QVERIFY2(TMessages::shown().first().contains("a logo can be at most 10"),
+                 qPrintable(TMessages::shown().first()));
+        QVERIFY(!QFile::exists(images + "big.bmp"));
+
         click(dialog, "btnReportLogoDefault");
         click(dialog, "btnCompanyLogoDefault");
         QCOMPARE(child(dialog, "edtReportLogo")->text(), "default.bmp");
