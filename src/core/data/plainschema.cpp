@@ -3,6 +3,7 @@
 #include "data/dbcontainer.h"
 #include "data/dberror.h"
 #include "data/sqlfunctions.h"
+#include "data/sqlstatement.h"
 #include "data/sqlvalue.h"
 
 #include <QCryptographicHash>
@@ -26,59 +27,20 @@ QString engineError(sqlite3* db) {
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
-// A statement on a raw connection, finalized on every way out.
-class TStatement {
-public:
-    TStatement(sqlite3* db, const QString& sql) : m_db(db) {
-        const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) !=
-            SQLITE_OK)
-            throw TDbError(engineError(db));
-    }
-    ~TStatement() { sqlite3_finalize(m_stmt); }
-    TStatement(const TStatement&) = delete;
-    TStatement& operator=(const TStatement&) = delete;
-
-    void bind(int index, const QString& text) {
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    }
-    void bind(int index, sqlite3_int64 value) { sqlite3_bind_int64(m_stmt, index, value); }
-    // True while there is a row; throws when the engine fails.
-    bool step() {
-        const int rc = sqlite3_step(m_stmt);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE)
-            throw TDbError(engineError(m_db));
-        return false;
-    }
-    QString text(int column) const {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)),
-                                 sqlite3_column_bytes(m_stmt, column));
-    }
-    sqlite3_int64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
-    bool isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
-    sqlite3_stmt* get() const { return m_stmt; }
-
-private:
-    sqlite3* m_db;
-    sqlite3_stmt* m_stmt = nullptr;
-};
 
 void exec(sqlite3* db, const QString& sql) {
-    TStatement st(db, sql);
+    TSqlStatement st(db, sql);
     while (st.step()) {
     }
 }
 
 sqlite3_int64 scalar(sqlite3* db, const QString& sql) {
-    TStatement st(db, sql);
+    TSqlStatement st(db, sql);
     return st.step() ? st.integer(0) : 0;
 }
 
 QStringList tableNames(sqlite3* db) {
-    TStatement st(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+    TSqlStatement st(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                      "ORDER BY name"));
     QStringList names;
     while (st.step())
@@ -98,7 +60,7 @@ struct SchemaObject {
 };
 
 QList<SchemaObject> schemaObjects(sqlite3* db) {
-    TStatement st(db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
+    TSqlStatement st(db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
                                      "WHERE sql IS NOT NULL ORDER BY rowid"));
     QList<SchemaObject> objects;
     while (st.step())
@@ -147,7 +109,7 @@ void writeCheckedBackup(sqlite3* current, const QString& databasePath, const QSt
             QString registerError;
             if (!SqlFunctions::registerAll(copy, &registerError))
                 throw TDbError(registerError);
-            TStatement check(copy, QStringLiteral("PRAGMA integrity_check"));
+            TSqlStatement check(copy, QStringLiteral("PRAGMA integrity_check"));
             if (!check.step() || check.text(0) != QLatin1String("ok"))
                 throw TDbError(QStringLiteral("the copy fails its integrity check: ") +
                                check.text(0));
@@ -189,7 +151,7 @@ QString TPlainSchema::BackupPath(const QString& databasePath, const QDateTime& n
 }
 
 QByteArray TPlainSchema::TableDigest(sqlite3* db, const QString& table) {
-    TStatement st(db, QStringLiteral("SELECT * FROM ") + SqlValue::identifier(table) +
+    TSqlStatement st(db, QStringLiteral("SELECT * FROM ") + SqlValue::identifier(table) +
                           QStringLiteral(" ORDER BY rowid"));
     QCryptographicHash hash(QCryptographicHash::Sha256);
     const int columns = sqlite3_column_count(st.get());
@@ -280,7 +242,7 @@ void TPlainSchema::rewriteTables(sqlite3* db) {
         bool hadSequence = false;
         sqlite3_int64 sequence = 0;
         if (hasSequence) {
-            TStatement seq(db, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"));
+            TSqlStatement seq(db, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"));
             seq.bind(1, t.name);
             if (seq.step()) {
                 hadSequence = true;
@@ -300,12 +262,12 @@ void TPlainSchema::rewriteTables(sqlite3* db) {
         exec(db, QStringLiteral("DROP TABLE ") + old);
         // The copy made or moved the counter; it is put back as it was (none stays none).
         if (hasSequence) {
-            TStatement drop(db, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"));
+            TSqlStatement drop(db, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"));
             drop.bind(1, t.name);
             drop.step();
         }
         if (hadSequence) {
-            TStatement seq(db,
+            TSqlStatement seq(db,
                            QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"));
             seq.bind(1, t.name);
             seq.bind(2, sequence);

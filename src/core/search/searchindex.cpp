@@ -2,6 +2,7 @@
 
 #include "data/dberror.h"
 #include "data/sqlfunctions.h"
+#include "data/sqlstatement.h"
 #include "search/searchstores.h"
 
 #include <QSet>
@@ -18,52 +19,9 @@ QString quoted(const QString& name) {
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-// A prepared statement that finalizes itself.
-class Statement {
-public:
-    Statement(sqlite3* db, const QString& sql) : m_db(db) {
-        const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_st, nullptr) !=
-            SQLITE_OK)
-            throw TDbError(QString::fromUtf8(sqlite3_errmsg(db)));
-    }
-    ~Statement() { sqlite3_finalize(m_st); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool step() {
-        const int rc = sqlite3_step(m_st);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE)
-            throw TDbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
-        return false;
-    }
-    void reset() {
-        sqlite3_reset(m_st);
-        sqlite3_clear_bindings(m_st);
-    }
-    void bind(int i, qint64 v) { sqlite3_bind_int64(m_st, i, v); }
-    void bind(int i, const QString& v) {
-        const QByteArray utf8 = v.toUtf8();
-        sqlite3_bind_text(m_st, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    }
-    qint64 int64(int c) const { return sqlite3_column_int64(m_st, c); }
-    bool isNull(int c) const { return sqlite3_column_type(m_st, c) == SQLITE_NULL; }
-    QString text(int c) const {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, c));
-        return t ? QString::fromUtf8(t, sqlite3_column_bytes(m_st, c)) : QString();
-    }
-    int columns() const { return sqlite3_column_count(m_st); }
-
-private:
-    sqlite3* m_db;
-    sqlite3_stmt* m_st = nullptr;
-};
-
 // The searched columns of a table, as the search reads them.
 QStringList columnsOf(sqlite3* db, const QString& table) {
-    Statement st(db, QStringLiteral("SELECT name, type FROM pragma_table_info(") +
+    TSqlStatement st(db, QStringLiteral("SELECT name, type FROM pragma_table_info(") +
                          quoted(table).replace(u'"', u'\'') + u')');
     QStringList columns;
     while (st.step()) {
@@ -144,14 +102,14 @@ QString TSearchIndex::Fingerprint() const {
 
 bool TSearchIndex::IsCurrent() const {
     try {
-        Statement objects(m_db, QStringLiteral(
+        TSqlStatement objects(m_db, QStringLiteral(
                                     "SELECT count(*) FROM sqlite_master WHERE name IN "
                                     "('search_index', 'search_pending', 'search_state') OR "
                                     "(type = 'trigger' AND name LIKE 'search\\_%' ESCAPE '\\')"));
         objects.step();
-        if (objects.int64(0) != 3 + 3 * Tables().size())
+        if (objects.integer(0) != 3 + 3 * Tables().size())
             return false;
-        Statement state(m_db, QStringLiteral("SELECT fingerprint FROM search_state"));
+        TSqlStatement state(m_db, QStringLiteral("SELECT fingerprint FROM search_state"));
         return state.step() && state.text(0) == Fingerprint();
     } catch (const TDbError&) {
         return false;
@@ -180,13 +138,13 @@ bool TSearchIndex::Rebuild(const std::function<bool(qint64, qint64)>& progress) 
             "CREATE TABLE search_state (fingerprint TEXT);"));
         qint64 total = 0;
         for (const Table& t : Tables()) {
-            Statement count(m_db, QStringLiteral("SELECT count(*) FROM ") + quoted(QLatin1String(t.name)));
+            TSqlStatement count(m_db, QStringLiteral("SELECT count(*) FROM ") + quoted(QLatin1String(t.name)));
             count.step();
-            total += count.int64(0);
+            total += count.integer(0);
         }
         qint64 done = 0;
         bool stopped = progress && !progress(0, total);
-        Statement insert(m_db, QStringLiteral("INSERT INTO search_index (rowid, txt) VALUES (?, ?)"));
+        TSqlStatement insert(m_db, QStringLiteral("INSERT INTO search_index (rowid, txt) VALUES (?, ?)"));
         for (const Table& t : Tables()) {
             if (stopped)
                 break;
@@ -211,14 +169,14 @@ bool TSearchIndex::Rebuild(const std::function<bool(qint64, qint64)>& progress) 
                           key.arg(QStringLiteral("new")).arg(t.code),
                           key.arg(QStringLiteral("old")).arg(t.code),
                           rowTextSql(QStringLiteral("old"), columns)));
-            Statement rows(m_db, QStringLiteral("SELECT id, ") + names.join(u',') +
+            TSqlStatement rows(m_db, QStringLiteral("SELECT id, ") + names.join(u',') +
                                      QStringLiteral(" FROM ") + quoted(table));
             while (rows.step()) {
                 QStringList values;
                 values.reserve(columns.size());
                 for (int c = 1; c <= columns.size(); ++c)
                     values << rows.text(c);
-                insert.bind(1, rows.int64(0) * 16 + t.code);
+                insert.bind(1, rows.integer(0) * 16 + t.code);
                 insert.bind(2, RowText(values));
                 insert.step();
                 insert.reset();
@@ -232,7 +190,7 @@ bool TSearchIndex::Rebuild(const std::function<bool(qint64, qint64)>& progress) 
             Exec(QStringLiteral("ROLLBACK TO search_rebuild; RELEASE search_rebuild"));
             return false;
         }
-        Statement state(m_db, QStringLiteral("INSERT INTO search_state (fingerprint) VALUES (?)"));
+        TSqlStatement state(m_db, QStringLiteral("INSERT INTO search_state (fingerprint) VALUES (?)"));
         state.bind(1, Fingerprint());
         state.step();
         Exec(QStringLiteral("RELEASE search_rebuild"));
@@ -247,15 +205,15 @@ bool TSearchIndex::Rebuild(const std::function<bool(qint64, qint64)>& progress) 
 }
 
 qint64 TSearchIndex::Pending() const {
-    Statement count(m_db, QStringLiteral("SELECT count(*) FROM search_pending"));
-    return count.step() ? count.int64(0) : 0;
+    TSqlStatement count(m_db, QStringLiteral("SELECT count(*) FROM search_pending"));
+    return count.step() ? count.integer(0) : 0;
 }
 
 int TSearchIndex::Sync(const std::function<bool(qint64, qint64)>& progress) {
     {
         // Nothing changed: nothing is written.
-        Statement any(m_db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM search_pending)"));
-        if (!any.step() || any.int64(0) == 0)
+        TSqlStatement any(m_db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM search_pending)"));
+        if (!any.step() || any.integer(0) == 0)
             return 0;
     }
     const qint64 total = progress ? Pending() : 0;
@@ -271,14 +229,14 @@ int TSearchIndex::Sync(const std::function<bool(qint64, qint64)>& progress) {
                                         QStringLiteral(" FROM ") + quoted(QLatin1String(t.name)) +
                                         QStringLiteral(" WHERE id = ?"));
         }
-        Statement pending(m_db, QStringLiteral("SELECT key, old FROM search_pending"));
-        Statement forget(m_db, QStringLiteral("INSERT INTO search_index (search_index, rowid, "
+        TSqlStatement pending(m_db, QStringLiteral("SELECT key, old FROM search_pending"));
+        TSqlStatement forget(m_db, QStringLiteral("INSERT INTO search_index (search_index, rowid, "
                                               "txt) VALUES ('delete', ?, ?)"));
-        Statement insert(m_db, QStringLiteral("INSERT INTO search_index (rowid, txt) VALUES (?, ?)"));
-        QHash<int, Statement*> readers;
-        std::vector<std::unique_ptr<Statement>> owned;
+        TSqlStatement insert(m_db, QStringLiteral("INSERT INTO search_index (rowid, txt) VALUES (?, ?)"));
+        QHash<int, TSqlStatement*> readers;
+        std::vector<std::unique_ptr<TSqlStatement>> owned;
         while (pending.step()) {
-            const qint64 key = pending.int64(0);
+            const qint64 key = pending.integer(0);
             const int code = int(key % 16);
             if (!pending.isNull(1)) {
                 forget.bind(1, key);
@@ -289,10 +247,10 @@ int TSearchIndex::Sync(const std::function<bool(qint64, qint64)>& progress) {
             if (!rowQuery.contains(code))
                 continue;
             if (!readers.contains(code)) {
-                owned.push_back(std::make_unique<Statement>(m_db, rowQuery.value(code)));
+                owned.push_back(std::make_unique<TSqlStatement>(m_db, rowQuery.value(code)));
                 readers.insert(code, owned.back().get());
             }
-            Statement& row = *readers.value(code);
+            TSqlStatement& row = *readers.value(code);
             row.bind(1, key / 16);
             if (row.step()) {
                 QStringList values;
@@ -330,19 +288,19 @@ bool TSearchIndex::Candidates(const QString& text, QHash<int, QList<qint64>>* id
     for (const QString& tri : trigramsOf(folded, 6))
         terms << u'"' + QString(tri).replace(u'"', QStringLiteral("\"\"")) + u'"';
     try {
-        Statement st(m_db, QStringLiteral("SELECT rowid FROM search_index WHERE search_index "
+        TSqlStatement st(m_db, QStringLiteral("SELECT rowid FROM search_index WHERE search_index "
                                           "MATCH ? ORDER BY rowid"));
         st.bind(1, terms.join(QStringLiteral(" AND ")));
         ids->clear();
         while (st.step()) {
-            const qint64 key = st.int64(0);
+            const qint64 key = st.integer(0);
             (*ids)[int(key % 16)].append(key / 16);
         }
         // Rows changed since the last sync are candidates too (a tool wrote them, or this
         // reader runs beside the program): the search tests them as it tests every candidate.
-        Statement pending(m_db, QStringLiteral("SELECT key FROM search_pending"));
+        TSqlStatement pending(m_db, QStringLiteral("SELECT key FROM search_pending"));
         while (pending.step()) {
-            const qint64 key = pending.int64(0);
+            const qint64 key = pending.integer(0);
             QList<qint64>& list = (*ids)[int(key % 16)];
             list.append(key / 16);
         }
