@@ -368,6 +368,16 @@ bool TdmAccess::CompactDatabase(const QString& path,
         if (rc == SQLITE_OK)
             rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;",
                               nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK && progress) {
+            // The copy's length is not known beforehand: (0, 0) now and then says it goes on.
+            sqlite3_progress_handler(
+                db, 200000,
+                [](void* report) {
+                    (*static_cast<const std::function<void(int, int)>*>(report))(0, 0);
+                    return 0;
+                },
+                const_cast<std::function<void(int, int)>*>(&progress));
+        }
         if (rc == SQLITE_OK) {
             sqlite3_stmt* stmt = nullptr;
             rc = sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &stmt, nullptr);

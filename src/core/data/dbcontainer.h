@@ -44,7 +44,7 @@ public:
     // TBackups), then VACUUM INTO a temporary file beside it and an atomic rename over the
     // original. The connection is open again afterwards, also on
     // failure; a failure throws TDbError and leaves the database untouched. progress(done,
-    // total) follows the backup, in pages.
+    // total) follows the backup, in pages, then the compaction as (0, 0) now and then.
     bool CompactDatabase(const QString& path,
                          const std::function<void(int done, int total)>& progress = {});
 

@@ -37,7 +37,13 @@ void withProgress(QWidget* parent, const QString& text,
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         work([&progress](int done, int total) {
-            progress.setValue(total > 0 ? int(qint64(done) * 1000 / total) : 0);
+            // (0, 0): a step whose length is not known; the bar shows it is busy.
+            if (total <= 0)
+                progress.setRange(0, 0);
+            else {
+                progress.setRange(0, 1000);
+                progress.setValue(int(qint64(done) * 1000 / total));
+            }
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     } catch (...) {
@@ -187,7 +193,7 @@ void TfrmOptions::btnCompactClick() {
     if (!db)
         return;
     try {
-        withProgress(this, tr("Backing up the database before compacting it\u2026"),
+        withProgress(this, tr("Compacting the database\u2026"),
                      [db](const auto& progress) {
                          db->CompactDatabase(db->DatabasePath(), progress);
                      });
