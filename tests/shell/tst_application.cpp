@@ -5,6 +5,7 @@
 
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -70,6 +71,16 @@ private slots:
         QTimer::singleShot(0, &thrower, [&later] { later = true; });
         QTRY_VERIFY(later);
         QCOMPARE(TMessages::shown(), QStringList{u"locked"_s});
+    }
+
+    // The windows' icon comes from the pictures laid out beside the program as they are
+    // installed, in every size of the desktop's icon theme.
+    void windowIconHasEveryThemeSize() {
+        QList<int> sizes;
+        for (const QSize& size : QApplication::windowIcon().availableSizes())
+            sizes << size.width();
+        std::sort(sizes.begin(), sizes.end());
+        QCOMPARE(sizes, (QList<int>{16, 22, 24, 32, 48, 64, 128, 256}));
     }
 };
 

@@ -2,15 +2,20 @@
 
 #include "data/dbcontainer.h"
 #include "data/dberror.h"
+#include "platform/apppaths.h"
 #include "shell/accessibletabs.h"
 #include "shell/messages.h"
+#include "version.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QStandardPaths>
 
 TQuillonApplication::TQuillonApplication(int& argc, char** argv) : QApplication(argc, argv) {
     InstallAccessibleTabs();
     SetIconThemeFallback();
+    setWindowIcon(ProgramIcon());
 }
 
 bool TQuillonApplication::notify(QObject* receiver, QEvent* event) {
@@ -51,4 +56,16 @@ void TQuillonApplication::SetIconThemeFallback() {
     // Without a desktop (a bare window manager, a remote session) there is no theme at all.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(adwaita);
+}
+
+QIcon TQuillonApplication::ProgramIcon() {
+    const QString name = QStringLiteral(QUILLON_APP_ID ".png");
+    const QDir hicolor(TAppPaths::installedDir() + QStringLiteral("../icons/hicolor"));
+    QIcon icon;
+    for (const QString& size : hicolor.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString file = hicolor.filePath(size + QStringLiteral("/apps/") + name);
+        if (QFileInfo::exists(file))
+            icon.addFile(file);
+    }
+    return icon.isNull() ? QIcon::fromTheme(QStringLiteral(QUILLON_APP_ID)) : icon;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 
 // The application object. Its notify() is the program's general error handler: a database
 // error or any other exception thrown by an event handler is shown to the user and the event
@@ -17,4 +18,8 @@ public:
     // Icons the desktop's theme lacks come from the freedesktop theme most Linux desktops
     // install, so toolbar commands show pictures, not words, even without a desktop theme.
     static void SetIconThemeFallback();
+    // The program's icon in every size installed beside it (<bin>/../share/icons/hicolor), else
+    // the desktop theme's; the windows' icon where the desktop does not take it from the menu
+    // entry.
+    static QIcon ProgramIcon();
 };
