@@ -8,12 +8,15 @@ set(CPACK_PACKAGE_CONTACT "Brackwell Software <support@brackwell.co.uk>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "records of a small practice: clients, documents and accounts")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Quillon keeps the records of a practice that works with clients - a consultant, a \
-therapist, a solicitor, an accountant: each client's details, letters written in its own \
-editor with the client's details merged in, attached files, notes, contacts and an account of \
-invoices, payments, credits and debits, with an organiser, printed statements and reports, and \
-one search across everything. Its records are kept in one SQLite file.")
+# Lines of the long description as Debian wants them: under 80 characters.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Quillon keeps the records of a practice that works with clients - a"
+    "consultant, a therapist, a solicitor, an accountant: each client's details,"
+    "letters written in its own editor with the client's details merged in,"
+    "attached files, notes, contacts and an account of invoices, payments,"
+    "credits and debits. It has an organiser, prints statements, invoices and"
+    "reports, and searches everything at once. Its records are kept in one"
+    "SQLite file.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

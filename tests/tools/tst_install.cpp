@@ -1,6 +1,7 @@
 #include "runquillon.h"
 #include "version.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -168,6 +169,46 @@ private slots:
         }
         const TOutput check = runTool(validator, {u"validate"_s, u"--no-net"_s, file});
         QVERIFY2(check.exitCode == 0, qPrintable(check.text));
+    }
+
+    // The Debian package holds the same files under /usr and declares what the program needs:
+    // the libraries it links and what Qt opens at run time.
+    void debianPackage() {
+        const QString dpkgDeb = QStandardPaths::findExecutable(u"dpkg-deb"_s);
+        if (dpkgDeb.isEmpty() || QStandardPaths::findExecutable(u"dpkg-shlibdeps"_s).isEmpty())
+            QSKIP("dpkg-deb and dpkg-shlibdeps (dpkg-dev) are needed to build the package");
+        QTemporaryDir out;
+        const TOutput pack =
+            runTool(QStringLiteral(QUILLON_CPACK),
+                    {u"-G"_s, u"DEB"_s, u"--config"_s,
+                     QStringLiteral(QUILLON_BUILD_DIR "/CPackConfig.cmake"), u"-B"_s, out.path()});
+        QVERIFY2(pack.exitCode == 0, qPrintable(pack.text));
+        const QStringList debs = QDir(out.path()).entryList({u"quillon_*.deb"_s}, QDir::Files);
+        QCOMPARE(debs.size(), 1);
+        const QString deb = out.filePath(debs.first());
+        QVERIFY(
+            debs.first().startsWith(u"quillon_%1_"_s.arg(QStringLiteral(QUILLON_VERSION_STRING))));
+
+        const auto field = [&](const QString& name) {
+            return runTool(dpkgDeb, {u"--field"_s, deb, name}).text.trimmed();
+        };
+        QCOMPARE(field(u"Package"_s), u"quillon"_s);
+        QCOMPARE(field(u"Version"_s), QStringLiteral(QUILLON_VERSION_STRING));
+        QVERIFY(field(u"Maintainer"_s).contains(u'@'));
+        QVERIFY(!field(u"Section"_s).isEmpty());
+        QVERIFY(!field(u"Description"_s).isEmpty());
+        const QString depends = field(u"Depends"_s);
+        for (const QString& needed :
+             {u"libqt6widgets6"_s, u"libsqlite3-0"_s, u"libqt6sql6-sqlite"_s, u"qt6-qpa-plugins"_s,
+              u"fonts-liberation"_s})
+            QVERIFY2(depends.contains(needed), qPrintable(needed + u" not in "_s + depends));
+
+        const QString files = runTool(dpkgDeb, {u"--contents"_s, deb}).text;
+        for (const QString& file : {u"./usr/bin/quillon"_s, u"./usr/share/quillon/blank.qdb"_s,
+                                    u"./usr/share/applications/%1.desktop"_s.arg(AppId),
+                                    u"./usr/share/metainfo/%1.metainfo.xml"_s.arg(AppId),
+                                    u"./usr/share/icons/hicolor/48x48/apps/%1.png"_s.arg(AppId)})
+            QVERIFY2(files.contains(file), qPrintable(file));
     }
 };
 
