@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins libgl-dev
+    # The program's icon is drawn once as an SVG and rendered in the icon theme's sizes.
+    qt6-svg-dev
     qt6-pdf-dev libqpdf-dev qpdf
     libjpeg62-turbo-dev libsqlite3-dev sqlite3
     # Login passwords are kept as Argon2id hashes.
@@ -19,6 +21,9 @@ packages=(
     # Spelling as you type: the checker and the English dictionaries.
     libhunspell-dev hunspell-en-gb hunspell-en-us
     xvfb xauth poppler-utils
+    # The install test checks the menu entry and the AppStream description with their
+    # validators; the Debian package's dependencies are found by dpkg-shlibdeps (dpkg-dev).
+    desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

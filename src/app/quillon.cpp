@@ -130,7 +130,9 @@ int main(int argc, char* argv[]) {
     useDotDecimalSeparator();
     setApplicationNames();
     QApplication::setApplicationDisplayName(QStringLiteral("Quillon"));
-    QApplication::setDesktopFileName(QStringLiteral("quillon"));
+    // The menu entry's name: on Wayland the window's app id, so the desktop shows the entry's
+    // name and icon for the window.
+    QApplication::setDesktopFileName(QStringLiteral(QUILLON_APP_ID));
     const Options options = parseCommandLine(app);
     if (qEnvironmentVariableIntValue("QUILLON_TEST_NO_DIALOGS") == 1)
         TMessages::setConsole(true);

@@ -20,9 +20,10 @@ struct TRun {
 // they do not for root.
 inline constexpr uid_t NobodyId = 65534;
 
-// workingDir: where it starts; unprivileged: as the user nobody.
+// workingDir: where it starts; unprivileged: as the user nobody; program: another copy of the
+// program than the build's (an installed one).
 inline TRun runQuillon(const QStringList& args, const QString& workingDir = QString(),
-                       bool unprivileged = false) {
+                       bool unprivileged = false, const QString& program = QString()) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -37,7 +38,7 @@ inline TRun runQuillon(const QStringList& args, const QString& workingDir = QStr
                 ::_exit(126);
         });
     }
-    p.start(QStringLiteral(QUILLON_BIN_DIR "/quillon"), args);
+    p.start(program.isEmpty() ? QStringLiteral(QUILLON_BIN_DIR "/quillon") : program, args);
     if (!p.waitForFinished(30000)) {
         p.kill();
         p.waitForFinished();

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -91,6 +92,16 @@ private slots:
         const QStringList again = QString::fromUtf8(file.readAll()).split(u'\n');
         QCOMPARE(again.first(), QCoreApplication::applicationFilePath());
         QCOMPARE(again.mid(1), QCoreApplication::arguments().mid(1));
+    }
+
+    // The windows' icon comes from the pictures laid out beside the program as they are
+    // installed, in every size of the desktop's icon theme.
+    void windowIconHasEveryThemeSize() {
+        QList<int> sizes;
+        for (const QSize& size : QApplication::windowIcon().availableSizes())
+            sizes << size.width();
+        std::sort(sizes.begin(), sizes.end());
+        QCOMPARE(sizes, (QList<int>{16, 22, 24, 32, 48, 64, 128, 256}));
     }
 };
 

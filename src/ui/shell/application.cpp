@@ -2,9 +2,13 @@
 
 #include "data/dbcontainer.h"
 #include "data/dberror.h"
+#include "platform/apppaths.h"
 #include "shell/accessibletabs.h"
 #include "shell/messages.h"
+#include "version.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QProcess>
 #include <QStandardPaths>
@@ -12,6 +16,7 @@
 TQuillonApplication::TQuillonApplication(int& argc, char** argv) : QApplication(argc, argv) {
     InstallAccessibleTabs();
     SetIconThemeFallback();
+    setWindowIcon(ProgramIcon());
 }
 
 bool TQuillonApplication::notify(QObject* receiver, QEvent* event) {
@@ -72,4 +77,16 @@ bool TQuillonApplication::RestartIfAsked() {
     restartOnExit = false;
     return QProcess::startDetached(QCoreApplication::applicationFilePath(),
                                    QCoreApplication::arguments().mid(1));
+}
+
+QIcon TQuillonApplication::ProgramIcon() {
+    const QString name = QStringLiteral(QUILLON_APP_ID ".png");
+    const QDir hicolor(TAppPaths::installedDir() + QStringLiteral("../icons/hicolor"));
+    QIcon icon;
+    for (const QString& size : hicolor.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString file = hicolor.filePath(size + QStringLiteral("/apps/") + name);
+        if (QFileInfo::exists(file))
+            icon.addFile(file);
+    }
+    return icon.isNull() ? QIcon::fromTheme(QStringLiteral(QUILLON_APP_ID)) : icon;
 }

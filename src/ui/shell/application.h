@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 
 // The application object. Its notify() is the program's general error handler: a database
 // error or any other exception thrown by an event handler is shown to the user and the event
@@ -24,4 +25,8 @@ public:
     static bool RestartOnExit();
     // Starts the program again when that was asked for; true when it was started.
     static bool RestartIfAsked();
+    // The program's icon in every size installed beside it (<bin>/../share/icons/hicolor), else
+    // the desktop theme's; the windows' icon where the desktop does not take it from the menu
+    // entry.
+    static QIcon ProgramIcon();
 };
