@@ -4,6 +4,7 @@
 #include "data/dberror.h"
 #include "platform/apppaths.h"
 #include "shell/application.h"
+#include "shell/lindenway.h"
 #include "shell/login.h"
 #include "shell/main.h"
 #include "shell/messages.h"
@@ -126,6 +127,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    PrepareWebPageView();
     TQuillonApplication app(argc, argv);
     useDotDecimalSeparator();
     setApplicationNames();
