@@ -13,6 +13,8 @@ class TBrowserPane : public QWebEngineView {
     Q_OBJECT
     Q_PROPERTY(bool canGoBack READ CanGoBack NOTIFY historyChanged)
     Q_PROPERTY(bool canGoForward READ CanGoForward NOTIFY historyChanged)
+    // Between the start of a page's load and its end.
+    Q_PROPERTY(bool loading READ IsLoading)
 
 public:
     explicit TBrowserPane(QWidget* parent) : QWebEngineView(parent) {
@@ -23,6 +25,8 @@ public:
         for (QWebEnginePage::WebAction a : {QWebEnginePage::Back, QWebEnginePage::Forward})
             connect(pageAction(a), &QAction::changed, this, &TBrowserPane::ReportHistory);
         connect(this, &QWebEngineView::urlChanged, this, &TBrowserPane::ReportHistory);
+        connect(this, &QWebEngineView::loadStarted, this, [this] { m_loading = true; });
+        connect(this, &QWebEngineView::loadFinished, this, [this] { m_loading = false; });
         connect(page(), &QWebEnginePage::renderProcessTerminated, this,
                 [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                     if (status != QWebEnginePage::NormalTerminationStatus)
@@ -32,6 +36,7 @@ public:
 
     bool CanGoBack() const { return history()->canGoBack(); }
     bool CanGoForward() const { return history()->canGoForward(); }
+    bool IsLoading() const { return m_loading; }
 
     Q_INVOKABLE void Navigate(const QUrl& url) { load(url); }
     Q_INVOKABLE qint64 RenderProcessId() const { return page()->renderProcessPid(); }
@@ -53,6 +58,7 @@ private:
         emit historyChanged(back, forward);
     }
 
+    bool m_loading = false;
     bool m_reported = false;
     bool m_back = false;
     bool m_forward = false;

@@ -208,6 +208,14 @@ TfmeLindenway::TfmeLindenway(QWidget* parent) : QWidget(parent) {
     m_pages->addWidget(m_addressPage);
 }
 
+bool TfmeLindenway::BuiltWithBrowser() {
+#ifdef QUILLON_HAVE_BROWSER
+    return true;
+#else
+    return false;
+#endif
+}
+
 void TfmeLindenway::NavigateHome() {
     m_url = QUrl::fromUserInput(TAppSettings::instance().LinkWebsiteURL);
     m_address->setText(m_url.toDisplayString());

@@ -34,6 +34,8 @@ public:
     QUrl HomeUrl() const { return m_url; }
     // The browser, once the view has been shown and one could be made; null before or without.
     QWidget* Browser() const { return m_browser; }
+    // Whether this program was built with a browser to load.
+    static bool BuiltWithBrowser();
     // Why there is no browser, for the note of the address page; empty while one may still be
     // made or is there.
     QString Unavailable() const { return m_unavailable; }
