@@ -41,6 +41,11 @@ public:
     Q_INVOKABLE void Navigate(const QUrl& url) { load(url); }
     Q_INVOKABLE qint64 RenderProcessId() const { return page()->renderProcessPid(); }
 
+protected:
+    // A link or script that asks for a new window opens its page here: the view is the one
+    // browser window the program has.
+    QWebEngineView* createWindow(QWebEnginePage::WebWindowType) override { return this; }
+
 signals:
     void historyChanged(bool canGoBack, bool canGoForward);
     // The page's process ended abnormally (crashed, was killed, ran out of memory).

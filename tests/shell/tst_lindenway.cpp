@@ -45,6 +45,8 @@ private slots:
                         "position:absolute;inset:0'>to b</a></body></html>");
         write("b.html", "<html><body>page b</body></html>");
         write("c.html", "<html><body>page c</body></html>");
+        write("d.html", "<html><body style='margin:0'><a href='b.html' target='_blank' "
+                        "style='display:block;position:absolute;inset:0'>to b</a></body></html>");
     }
 
     void init() {
@@ -127,6 +129,40 @@ private slots:
         m_view->tbrHome()->click();
         QVERIFY(urlBecomes(browser, page("c.html")));
         QVERIFY(buttonsAre(true, false));
+
+        // With the focus in the page, the key goes back one page, not two.
+        setHome("b.html");
+        m_view->tbrHome()->click();
+        QVERIFY(urlBecomes(browser, page("b.html"))); // a, c, b
+        QWidget* surface = browser->focusProxy() ? browser->focusProxy() : browser;
+        surface->setFocus();
+        QTest::keyClick(surface, Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(urlBecomes(browser, page("c.html")));
+        runUntil([] { return false; }, 300);
+        QCOMPARE(browser->property("url").toUrl(), page("c.html"));
+        QVERIFY(buttonsAre(true, true));
+    }
+
+    void linkToNewWindowOpensInTheView() {
+        setHome("d.html");
+        QWidget* browser = showHome(page("d.html"));
+        followLink(browser, page("b.html"));
+        QCOMPARE(m_view->Browser(), browser);
+        QVERIFY(browser->isVisible());
+    }
+
+    void pageProcessMissing() {
+        if (!TfmeLindenway::BuiltWithBrowser())
+            QSKIP("built without a web browser");
+        qputenv("QTWEBENGINEPROCESS_PATH", "/nonexistent/QtWebEngineProcess");
+        m_view->NavigateHome();
+        m_host->show();
+        m_host->setCurrentWidget(m_view);
+        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+        qunsetenv("QTWEBENGINEPROCESS_PATH");
+        QVERIFY(!m_view->Browser());
+        QVERIFY(m_view->Unavailable().contains("QtWebEngineProcess"));
+        QVERIFY(m_view->findChild<QWidget*>("pnlAddress")->isVisible());
     }
 
     void historyKeptWhileHidden() {
@@ -256,14 +292,15 @@ private:
         return m_view->Browser();
     }
 
-    // The view shown on its home page, a.html, loaded.
-    QWidget* showHome() {
+    // The view shown on its home page, loaded.
+    QWidget* showHome(const QUrl& home = {}) {
+        const QUrl expected = home.isEmpty() ? page("a.html") : home;
         m_view->NavigateHome();
         QWidget* browser = showView();
         if (!browser)
             return nullptr;
 
-        runUntil([&] { return browser->property("url").toUrl() == page("a.html") &&
+        runUntil([&] { return browser->property("url").toUrl() == expected &&
                               !browser->property("loading").toBool(); });
         return browser;
     }

@@ -7,8 +7,10 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
+#include <QLibraryInfo>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QStyle>
@@ -88,6 +90,24 @@ void ShareGraphicsContexts() {
 #endif
 }
 
+// Whether the browser engine will find the program it draws pages in, looking where it looks.
+bool PageProcessPresent() {
+    const QString given = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
+    if (!given.isEmpty())
+        return QFileInfo(given).isExecutable();
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("QtWebEngineProcess.exe");
+#else
+    const QString name = QStringLiteral("QtWebEngineProcess");
+#endif
+    for (const QString& dir : {QCoreApplication::applicationDirPath(),
+                               QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath)}) {
+        if (QFileInfo(QDir(dir).filePath(name)).isExecutable())
+            return true;
+    }
+    return false;
+}
+
 using CreateBrowser = QWidget* (*)(QWidget*);
 
 // Loads the module and makes its browser; null with the reason in why when it cannot.
@@ -104,6 +124,12 @@ QWidget* MakeBrowser(QWidget* parent, QString& why) {
     const QString path = FindBrowserModule();
     if (path.isEmpty()) {
         why = QStringLiteral("The web browser of Quillon is not installed.");
+        return nullptr;
+    }
+    // Without its page process the engine ends the whole program when it starts.
+    if (!PageProcessPresent()) {
+        why = QStringLiteral("The web browser cannot start: its page process (QtWebEngineProcess) "
+                             "is not installed.");
         return nullptr;
     }
     AllowBrowserAsRoot();
