@@ -46,6 +46,7 @@ void AllowBrowserAsRoot() {
 #endif
 }
 
+#ifdef QUILLON_HAVE_BROWSER
 // The browser module: where an installed program keeps it, else beside a build tree's
 // programs and tests (<build>/lib/quillon). Empty when there is none.
 QString FindBrowserModule() {
@@ -109,6 +110,7 @@ bool PageProcessPresent() {
 }
 
 using CreateBrowser = QWidget* (*)(QWidget*);
+#endif
 
 // Loads the module and makes its browser; null with the reason in why when it cannot.
 QWidget* MakeBrowser(QWidget* parent, QString& why) {
