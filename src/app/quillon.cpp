@@ -4,7 +4,6 @@
 #include "data/dberror.h"
 #include "platform/apppaths.h"
 #include "shell/application.h"
-#include "shell/lindenway.h"
 #include "shell/login.h"
 #include "shell/main.h"
 #include "shell/messages.h"
@@ -150,7 +149,6 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    PrepareWebPageView();
     TQuillonApplication app(argc, argv);
     useDotDecimalSeparator();
     setApplicationNames();

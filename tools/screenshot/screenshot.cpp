@@ -41,7 +41,6 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
-    PrepareWebPageView();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     TQuillonApplication::SetIconThemeFallback();

@@ -155,10 +155,6 @@ QIcon ToolIcon(const QWidget* w, const char* themeName, QStyle::StandardPixmap f
 
 } // namespace
 
-void PrepareWebPageView() {
-    AllowBrowserAsRoot();
-}
-
 TfmeLindenway::TfmeLindenway(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("fmeLindenway"));
     setAccessibleName(QStringLiteral("Web page"));

@@ -8,11 +8,6 @@ class QStackedLayout;
 class QToolBar;
 class QToolButton;
 
-// Sets up what the embedded browser needs before the application object is made (shared
-// graphics contexts; no sandbox for root, which the browser engine refuses otherwise). Cheap:
-// the browser itself is only loaded when the web page view is first shown.
-void PrepareWebPageView();
-
 // The web page view: Back, Forward and Home above an embedded web browser whose home page is
 // the LinkWebsite URL setting. The browser is created when the view is first shown, so the
 // program starts without it; until then NavigateHome only remembers the address. Where no
