@@ -72,7 +72,8 @@ std::optional<Starts> timeStarts(const QString& dataDir, int count, bool withLog
                 shownAt = clock.nsecsElapsed() / 1e6;
         });
         clock.start();
-        p.start(QStringLiteral(QUILLON_BIN_DIR "/quillon"), {QStringLiteral("--data-dir"), dataDir});
+        p.start(QStringLiteral(QUILLON_BIN_DIR "/quillon"),
+                {QStringLiteral("--data-dir"), dataDir});
         if (!p.waitForFinished(60000) || p.exitCode() != 0 || shownAt < 0) {
             std::fprintf(stderr, "quillon did not show its window:\n%s\n%s\n", out.constData(),
                          p.readAllStandardError().constData());

@@ -191,7 +191,8 @@ private slots:
         auto* addressPage = m_view->findChild<QWidget*>("pnlAddress");
         QVERIFY(runUntil([&] { return addressPage->isVisible(); }));
         QVERIFY(m_view->findChild<QLabel*>("lblNote")->text().contains("stopped unexpectedly"));
-        QCOMPARE(m_view->findChild<QLabel*>("lblAddress")->text(), page("a.html").toDisplayString());
+        QCOMPARE(m_view->findChild<QLabel*>("lblAddress")->text(),
+                 page("a.html").toDisplayString());
 
         QSignalSpy loaded(browser, SIGNAL(loadFinished(bool)));
         m_view->tbrHome()->click();
@@ -240,9 +241,7 @@ private:
         f.write(html);
     }
     QUrl page(const QString& name) const { return QUrl::fromLocalFile(m_pages.filePath(name)); }
-    void setHome(const QString& name) {
-        m_db->settings().LinkWebsiteURL = page(name).toString();
-    }
+    void setHome(const QString& name) { m_db->settings().LinkWebsiteURL = page(name).toString(); }
 
     // Runs the event loop until cond holds, for at most ms. QTest's waits run it in slices with
     // sleeps between, which starves the browser's own many small tasks: a page then takes
@@ -300,8 +299,10 @@ private:
         if (!browser)
             return nullptr;
 
-        runUntil([&] { return browser->property("url").toUrl() == expected &&
-                              !browser->property("loading").toBool(); });
+        runUntil([&] {
+            return browser->property("url").toUrl() == expected &&
+                   !browser->property("loading").toBool();
+        });
         return browser;
     }
 

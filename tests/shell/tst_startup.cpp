@@ -2,8 +2,8 @@
 #include "data/db_update.h"
 #include "data/dbcontainer.h"
 #include "platform/apppaths.h"
-#include "shell/user.h"
 #include "runquillon.h"
+#include "shell/user.h"
 #include "sqliteshell.h"
 #include "version.h"
 

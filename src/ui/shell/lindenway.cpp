@@ -81,11 +81,11 @@ void ShareGraphicsContexts() {
     // Qt warns that the attribute comes late; here that is the point, so the warning is kept
     // off the console.
     static QtMessageHandler previous = nullptr;
-    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& where,
-                                         const QString& text) {
-        if (!text.contains(QLatin1String("AA_ShareOpenGLContexts")) && previous)
-            previous(type, where, text);
-    });
+    previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& where, const QString& text) {
+            if (!text.contains(QLatin1String("AA_ShareOpenGLContexts")) && previous)
+                previous(type, where, text);
+        });
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     qInstallMessageHandler(previous);
 #endif
@@ -137,8 +137,7 @@ QWidget* MakeBrowser(QWidget* parent, QString& why) {
     AllowBrowserAsRoot();
     ShareGraphicsContexts();
     QLibrary module(path);
-    const auto create =
-        reinterpret_cast<CreateBrowser>(module.resolve("QuillonCreateBrowser"));
+    const auto create = reinterpret_cast<CreateBrowser>(module.resolve("QuillonCreateBrowser"));
     if (!create) {
         // Typically the browser engine's own libraries are missing.
         why = QStringLiteral("The web browser could not be started: %1").arg(module.errorString());
@@ -280,7 +279,7 @@ void TfmeLindenway::CreateBrowser() {
     }
     m_pages->addWidget(m_browser);
     // The module's pane speaks through its meta-object: no browser header reaches this file.
-    connect(m_browser, SIGNAL(historyChanged(bool,bool)), this, SLOT(HistoryChanged(bool,bool)));
+    connect(m_browser, SIGNAL(historyChanged(bool, bool)), this, SLOT(HistoryChanged(bool, bool)));
     connect(m_browser, SIGNAL(stopped()), this, SLOT(BrowserStopped()));
     m_toolBar->show();
     NavigateHome();
