@@ -165,6 +165,23 @@ private slots:
         QVERIFY(m_view->findChild<QWidget*>("pnlAddress")->isVisible());
     }
 
+    // The address cleared in the options: nothing to load or open until one is given again.
+    void noHomePageSet() {
+        QWidget* browser = showHome();
+        QVERIFY(browser);
+        m_db->settings().LinkWebsiteURL.clear();
+        m_view->NavigateHome();
+        QVERIFY(m_view->findChild<QWidget*>("pnlAddress")->isVisible());
+        QVERIFY(m_view->findChild<QLabel*>("lblNote")->text().contains("No home page is set"));
+        QVERIFY(!m_view->findChild<QPushButton*>("btnOpenInBrowser")->isEnabled());
+
+        setHome("b.html");
+        m_view->tbrHome()->click();
+        QVERIFY(browser->isVisible());
+        QVERIFY(urlBecomes(browser, page("b.html")));
+        QVERIFY(m_view->findChild<QPushButton*>("btnOpenInBrowser")->isEnabled());
+    }
+
     void historyKeptWhileHidden() {
         QWidget* browser = showHome();
         followLink(browser, page("b.html"));

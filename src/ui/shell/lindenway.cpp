@@ -36,6 +36,8 @@ Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 namespace {
 
 const char* const kBrowserModule = "quillon-browser";
+const QString kNoHomePage =
+    QStringLiteral("No home page is set: give its address in Tools > Options.");
 
 // The browser engine will not start as root with its sandbox, and ends the whole process
 // when asked to; root (a kiosk, a container, a test run) gets it without.
@@ -219,14 +221,14 @@ TfmeLindenway::TfmeLindenway(QWidget* parent) : QWidget(parent) {
     m_address->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_address->setAccessibleName(QStringLiteral("Address"));
     address->addWidget(m_address);
-    auto* open = new QPushButton(QStringLiteral("Open in browser"), m_addressPage);
-    open->setObjectName(QStringLiteral("btnOpenInBrowser"));
-    open->setAccessibleName(open->text());
-    connect(open, &QPushButton::clicked, this, [this] {
+    m_open = new QPushButton(QStringLiteral("Open in browser"), m_addressPage);
+    m_open->setObjectName(QStringLiteral("btnOpenInBrowser"));
+    m_open->setAccessibleName(m_open->text());
+    connect(m_open, &QPushButton::clicked, this, [this] {
         if (m_url.isValid())
             QDesktopServices::openUrl(m_url);
     });
-    address->addWidget(open, 0, Qt::AlignHCenter);
+    address->addWidget(m_open, 0, Qt::AlignHCenter);
     address->addStretch(1);
     m_pages->addWidget(m_addressPage);
 }
@@ -242,8 +244,13 @@ bool TfmeLindenway::BuiltWithBrowser() {
 void TfmeLindenway::NavigateHome() {
     m_url = QUrl::fromUserInput(TAppSettings::instance().LinkWebsiteURL);
     m_address->setText(m_url.toDisplayString());
+    m_open->setEnabled(m_url.isValid());
     if (!m_browser)
         return; // loaded when the view is first shown
+    if (!m_url.isValid()) {
+        ShowAddressPage(kNoHomePage);
+        return;
+    }
     m_pages->setCurrentWidget(m_browser);
     QMetaObject::invokeMethod(m_browser, "Navigate", Q_ARG(QUrl, m_url));
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 class QStackedLayout;
 class QToolBar;
 class QToolButton;
@@ -65,4 +66,5 @@ private:
     QWidget* m_addressPage = nullptr;
     QLabel* m_note = nullptr;
     QLabel* m_address = nullptr;
+    QPushButton* m_open = nullptr;
 };
