@@ -10,6 +10,10 @@ packages=(
     qt6-svg-dev
     qt6-pdf-dev libqpdf-dev qpdf
     libjpeg62-turbo-dev libsqlite3-dev sqlite3
+    # The web page view's browser; its page process comes in the -bin package, which apt
+    # only recommends. Without them the program builds and runs, offering to open the page in
+    # the user's web browser instead.
+    qt6-webengine-dev libqt6webenginecore6-bin
     # Login passwords are kept as Argon2id hashes.
     libsodium-dev
     fonts-liberation fonts-dejavu-core

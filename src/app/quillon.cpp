@@ -16,6 +16,7 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWindow>
 #include <clocale>
@@ -76,11 +77,33 @@ int startupFailed(const std::exception& e) {
     return 1;
 }
 
+// For the start-up benchmark, which starts the program with QUILLON_EXIT_WHEN_SHOWN=1 (it
+// quits as soon as its window is up, so this serves no other use): QUILLON_BENCH_LOGIN
+// ("name:password") is typed into the login dialog and Ok pressed, the check running as for a
+// user; a refused login ends the program. Prints how long the check took.
+void typeBenchLogin(TfrmLogin& login) {
+    const QString given = qEnvironmentVariable("QUILLON_BENCH_LOGIN");
+    login.ledtUsername()->setText(given.section(u':', 0, 0));
+    login.ledtPassword()->setText(given.section(u':', 1));
+    QElapsedTimer check;
+    check.start();
+    TMessages::setConsole(true); // "Invalid login" must not wait for a click
+    login.btnOkClick();
+    std::printf("login %lld ms\n", static_cast<long long>(check.elapsed()));
+    std::fflush(stdout);
+    if (login.result() != QDialog::Accepted)
+        login.reject();
+}
+
 // Asks for the login when one is required; false (Cancel, the close box) ends the program.
 bool LoginAccepted() {
     if (!TUser::UsersDefined())
         return true;
     TfrmLogin login(TUser::Current());
+    if (qEnvironmentVariableIntValue("QUILLON_EXIT_WHEN_SHOWN") == 1 &&
+        qEnvironmentVariableIsSet("QUILLON_BENCH_LOGIN")) {
+        QTimer::singleShot(0, &login, [&login] { typeBenchLogin(login); });
+    }
     return login.exec() == QDialog::Accepted;
 }
 

@@ -3,6 +3,7 @@
 #include "data/dbcontainer.h"
 #include "platform/apppaths.h"
 #include "runquillon.h"
+#include "shell/user.h"
 #include "sqliteshell.h"
 #include "version.h"
 
@@ -263,6 +264,36 @@ private slots:
                  qPrintable(run.err));
         QVERIFY(!QFile::exists(dir.filePath(u"Quillon.qdb"_s)));
         QVERIFY(!run.out.contains(u"shown"_s));
+    }
+
+    // The start-up benchmark types a login into the dialog: a right one reaches the main
+    // window, a wrong one ends the start without it instead of waiting for a click.
+    void benchmarkLogin_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("right") << u"Practitioner:open sesame"_s << true;
+        QTest::newRow("name in other case") << u"practitioner:open sesame"_s << true;
+        QTest::newRow("wrong password") << u"Practitioner:open sesame!"_s << false;
+        QTest::newRow("unknown name") << u"nobody:open sesame"_s << false;
+    }
+    void benchmarkLogin() {
+        QFETCH(QString, given);
+        QFETCH(bool, shown);
+        QTemporaryDir dir;
+        {
+            TAppPaths::setInstalledDir(QStringLiteral(QUILLON_SHARE_DIR));
+            TdmAccess access(dir.filePath(u"Quillon.qdb"_s));
+            access.Open();
+            Tdb_update().Upgrade();
+            TUser().Save(u"Practitioner"_s, u"open sesame"_s);
+        }
+        qputenv("QUILLON_BENCH_LOGIN", given.toUtf8());
+        const TRun run = runQuillon({u"--data-dir"_s, dir.path()});
+        qunsetenv("QUILLON_BENCH_LOGIN");
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.startsWith(u"login "_s), qPrintable(run.out + run.err));
+        QCOMPARE(run.out.contains(u"shown "_s), shown);
+        QCOMPARE(run.err.contains(u"Invalid login"_s), !shown);
     }
 
     void version() {

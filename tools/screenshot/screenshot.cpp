@@ -1,7 +1,7 @@
 // quillon-screenshot --data-dir DIR [--client ID [--edit] [--page NAME]] [--general]
 //                    [--organiser today|calendar|contacts|todo|notes] [--search TEXT]
-//                    [--document ID] [--dialog note|contact|attach|invoice|login|about|options]
-//                    [--tab N] OUT.png
+//                    [--lindenway] [--document ID]
+//                    [--dialog note|contact|attach|invoice|login|about|options] [--tab N] OUT.png
 // Opens the data folder as the program does and saves a picture of the main window, or with
 // --document of the document editor on that stored document (0: a new one for the client),
 // or with --dialog of that editor on the open client's first note, contact, attached file or
@@ -25,6 +25,7 @@
 #include "search/search.h"
 #include "shell/about.h"
 #include "shell/application.h"
+#include "shell/lindenway.h"
 #include "shell/login.h"
 #include "shell/options.h"
 #include "shell/main.h"
@@ -36,6 +37,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <cstdio>
@@ -74,6 +76,11 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Show this page of the organiser: today, calendar, contacts, todo, notes."),
         QStringLiteral("PAGE"));
     parser.addOption(organiser);
+    const QCommandLineOption lindenway(
+        QStringLiteral("lindenway"),
+        QStringLiteral("Show the web page view on its home page (QUILLON_NO_WEBENGINE=1: the "
+                       "view without a browser)."));
+    parser.addOption(lindenway);
     const QCommandLineOption search(QStringLiteral("search"),
                                     QStringLiteral("Show the search window after searching for TEXT."),
                                     QStringLiteral("TEXT"));
@@ -140,6 +147,15 @@ int main(int argc, char* argv[]) {
         }
         if (!QTest::qWaitForWindowExposed(&window))
             return 1;
+        if (parser.isSet(lindenway)) {
+            window.btnLindenWayClick();
+            if (QWidget* browser = window.fmeLindenway()->Browser()) {
+                QSignalSpy loaded(browser, SIGNAL(loadFinished(bool)));
+                if (!loaded.wait(15000))
+                    std::fprintf(stderr, "the home page did not load in time\n");
+                QTest::qWait(700); // its first frame
+            }
+        }
         if (parser.isSet(document)) {
             TClient& current = window.fmeRecords()->Client();
             TLetter letter(current.id > 0 ? current.id : 0);
