@@ -64,7 +64,7 @@ QString TAppSettings::SettingsFile() const {
 }
 
 QString TAppSettings::VendorSite() {
-    return QStringLiteral("https://www.quillonsoftware.com");
+    return QStringLiteral("https://www.brackwell.co.uk");
 }
 
 QString TAppSettings::DefaultLinkWebsiteURL() {

@@ -4,6 +4,7 @@
 #include "platform/versionfile.h"
 #include "platform/versioninfo.h"
 #include "shell/messages.h"
+#include "shell/settings.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -19,7 +20,7 @@ TVersionCheck::TVersionCheck(QWidget* parent) : QObject(parent), m_parent(parent
 
 QUrl TVersionCheck::MakerSite() {
     const QString site = qEnvironmentVariable("QUILLON_MAKER_SITE");
-    return QUrl(site.isEmpty() ? QStringLiteral("https://www.brackwell.co.uk") : site);
+    return QUrl(site.isEmpty() ? TAppSettings::VendorSite() : site);
 }
 
 QUrl TVersionCheck::VersionFileUrl() {
