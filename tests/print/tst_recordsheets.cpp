@@ -98,6 +98,7 @@ private slots:
     void contactSheetShowsEveryField_data();
     void contactSheetShowsEveryField();
     void contactSheetLongNotes();
+    void longPracticeNameStopsShortOfTheDate();
 
 private:
     QTemporaryDir m_dir;
@@ -263,6 +264,21 @@ void TestRecordSheets::contactSheetLongNotes() {
     const QList<int> found = numbers(PdfText::text(path, 1) + second, QStringLiteral("S"));
     QCOMPARE(found.size(), 90);
     QCOMPARE(found.last(), 90);
+}
+
+// The letterhead line of a long practice name is cut short with an ellipsis before the date,
+// which is printed whole.
+void TestRecordSheets::longPracticeNameStopsShortOfTheDate() {
+    TContactSheetData data = sampleContact();
+    data.practiceName = QStringLiteral("The Harbour Lane Consulting, Counselling and Family "
+                                       "Mediation Partnership of Kingsbridge and Salcombe ZZEND");
+    const QString path = m_dir.filePath(QStringLiteral("contact-letterhead.pdf"));
+    QVERIFY(writePdf(path, QPageSize::A4, [&](TPageWriter& w) { TContactSheet::draw(w, data); }));
+    const QString text = PdfText::text(path);
+    QVERIFY2(text.contains(QStringLiteral("The Harbour Lane Consulting")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("\u2026")));
+    QVERIFY(!text.contains(QStringLiteral("ZZEND")));
+    QVERIFY(text.contains(QStringLiteral("Printed: 17/03/2025")));
 }
 
 QTEST_MAIN(TestRecordSheets)

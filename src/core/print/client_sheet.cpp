@@ -37,31 +37,13 @@ void TClientSheet::draw(TPageWriter& w, const TClientSheetData& data) {
     w.setMargins(QMarginsF(kSide, kTop, kSide, kBottom));
     w.setPageNumbers(true);
 
-    // The practice's letterhead line: its name, and when the sheet was printed.
-    w.gotoXY(kSide, kTop);
-    w.setFont(12, true);
-    const double baseline = w.y() + w.ascent();
-    w.setColor(kAccent);
-    w.printAt(kSide, data.practiceName);
-    w.setFont(9);
-    w.setColor(kMuted);
-    w.setY(baseline - w.ascent());
-    w.printAt(right, QStringLiteral("Printed: %1").arg(data.printedOn), TPageWriter::Align::Right);
-    w.setY(baseline + 0.12);
-    w.setColor(kAccent);
-    w.drawLine(kSide, w.y(), right, w.y(), 1.5);
-
-    // The client's name as the sheet's title.
-    w.setY(w.y() + 0.3);
-    w.setFont(14, true);
-    w.setColor(kText);
-    w.wrapText(company, kSide, right);
-    w.setFont(9);
-    w.setColor(kMuted);
-    w.printAt(kSide, data.clientId > 0
-                         ? QStringLiteral("Client sheet  \u00b7  Client ID %1").arg(data.clientId)
-                         : QStringLiteral("Client sheet"));
-    w.newLine();
+    SheetStyle::letterhead(w, data.practiceName, QStringLiteral("Printed: %1").arg(data.printedOn),
+                           kSide, right);
+    SheetStyle::title(w, company,
+                      data.clientId > 0
+                          ? QStringLiteral("Client sheet  \u00b7  Client ID %1").arg(data.clientId)
+                          : QStringLiteral("Client sheet"),
+                      right);
 
     // Pages the notes continue on say whose sheet they belong to.
     w.setPageHeader([&data, company, right](TPageWriter& p) {

@@ -28,30 +28,12 @@ void TContactSheet::draw(TPageWriter& w, const TContactSheetData& data) {
     w.setMargins(QMarginsF(kSide, kTop, kSide, kBottom));
     w.setPageNumbers(true);
 
-    // The practice's letterhead line: its name, and when the sheet was printed.
-    w.gotoXY(kSide, kTop);
-    w.setFont(12, true);
-    const double baseline = w.y() + w.ascent();
-    w.setColor(kAccent);
-    w.printAt(kSide, data.practiceName);
-    w.setFont(9);
-    w.setColor(kMuted);
-    w.setY(baseline - w.ascent());
-    w.printAt(right, QStringLiteral("Printed: %1").arg(data.printedOn), TPageWriter::Align::Right);
-    w.setY(baseline + 0.12);
-    w.setColor(kAccent);
-    w.drawLine(kSide, w.y(), right, w.y(), 1.5);
-
-    // The contact's name as the sheet's title.
-    w.setY(w.y() + 0.3);
-    w.setFont(14, true);
-    w.setColor(kText);
-    w.wrapText(contact, kSide, right);
-    w.setFont(9);
-    w.setColor(kMuted);
-    w.printAt(kSide, data.contactId > 0 ? QStringLiteral("Contact #%1").arg(data.contactId)
-                                        : QStringLiteral("Contact"));
-    w.newLine();
+    SheetStyle::letterhead(w, data.practiceName, QStringLiteral("Printed: %1").arg(data.printedOn),
+                           kSide, right);
+    SheetStyle::title(w, contact,
+                      data.contactId > 0 ? QStringLiteral("Contact #%1").arg(data.contactId)
+                                         : QStringLiteral("Contact"),
+                      right);
 
     // Pages the notes continue on say whose sheet they belong to.
     w.setPageHeader([&data, contact, right](TPageWriter& p) {

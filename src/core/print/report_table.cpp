@@ -1,6 +1,7 @@
 #include "print/report_table.h"
 
 #include "print/pagewriter.h"
+#include "print/sheetstyle.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -14,16 +15,16 @@ QString tr(const char* text) {
     return QCoreApplication::translate("TReportTable", text);
 }
 
-// The colours and proportions of the other printouts, so they look like one family.
-const QColor kAccent(0x1f, 0x3a, 0x5f);
-const QColor kText(0x1a, 0x1a, 0x1a);
-const QColor kMuted(0x5f, 0x66, 0x70);
-const QColor kRule(0xb4, 0xbb, 0xc6);
+using SheetStyle::elided;
+using SheetStyle::kAccent;
+using SheetStyle::kMuted;
+using SheetStyle::kRule;
+using SheetStyle::kText;
 const QColor kShade(0xf1, 0xf3, 0xf6); // every other row, to follow a line across the page
 
-constexpr double kSide = 0.6; // left and right margins
-constexpr double kTop = 0.6;
-constexpr double kBottom = 0.75;  // leaves room for the page number
+constexpr double kSide = 0.6; // left and right margins: wider tables than the sheets'
+using SheetStyle::kBottom;
+using SheetStyle::kTop;
 constexpr double kPad = 0.07;     // inside a cell, left and right
 constexpr double kRowPad = 0.03;  // inside a row, above and below
 constexpr double kPoints = 9;     // the table's font
@@ -62,15 +63,6 @@ double widestFigures(const TPageWriter& w, const QList<QStringList>& rows, int c
 }
 
 // A text cut at the end with an ellipsis to fit width.
-QString elided(const TPageWriter& w, QString text, double width) {
-    if (w.textWidth(text) <= width)
-        return text;
-    const QString dots = QStringLiteral("\u2026");
-    while (!text.isEmpty() && w.textWidth(text + dots) > width)
-        text.chop(1);
-    return text.trimmed() + dots;
-}
-
 // The lines a cell takes: one for figures, up to kMaxLines for a text, the last one elided
 // when more remains.
 QStringList cellLines(const TPageWriter& w, const QString& text, Table::Kind kind, double width) {
@@ -217,22 +209,8 @@ void TReportTable::draw(TPageWriter& w, const TReportTableData& data) {
     w.setMargins(QMarginsF(kSide, kTop, kSide, kBottom));
     w.setPageNumbers(true);
 
-    // The practice's letterhead line: its name, and when the report was printed.
-    w.gotoXY(kSide, kTop);
-    w.setFont(9);
-    const QString printed = tr("Printed: %1").arg(data.printedOn);
-    const double printedWidth = w.textWidth(printed);
-    w.setFont(12, true);
-    const double baseline = w.y() + w.ascent();
-    w.setColor(kAccent);
-    w.printAt(kSide, elided(w, data.practiceName.simplified(), right - kSide - printedWidth - 0.3));
-    w.setFont(9);
-    w.setColor(kMuted);
-    w.setY(baseline - w.ascent());
-    w.printAt(right, printed, TPageWriter::Align::Right);
-    w.setY(baseline + 0.12);
-    w.setColor(kAccent);
-    w.drawLine(kSide, w.y(), right, w.y(), 1.5);
+    SheetStyle::letterhead(w, data.practiceName, tr("Printed: %1").arg(data.printedOn), kSide,
+                           right);
 
     // The report's title and the period it covers.
     w.setY(w.y() + 0.25);
