@@ -1,3 +1,4 @@
+#include "drawnpdf.h"
 #include "pdftext.h"
 #include "print/contact_sheet.h"
 #include "print/note_sheet.h"
@@ -13,21 +14,6 @@
 // The note printout and the contact sheet, written to PDF files on A4 and Letter and read back.
 namespace {
 constexpr double kPoints = 72.0;
-
-bool writePdf(const QString& path, QPageSize::PageSizeId paper,
-              const std::function<void(TPageWriter&)>& draw) {
-    QPdfWriter pdf(path);
-    pdf.setPageSize(QPageSize(paper));
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    if (!painter.begin(&pdf))
-        return false;
-    {
-        TPageWriter w(painter, pdf);
-        draw(w);
-    }
-    return painter.end();
-}
 
 // The first word drawn on a page and the top of its box, in points from the paper's top.
 QPair<QString, double> firstWord(const QString& path, int page) {
@@ -138,7 +124,7 @@ void TestRecordSheets::noteLayout() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
     const QString path = m_dir.filePath(QStringLiteral("note.pdf"));
-    QVERIFY(writePdf(path, QPageSize::PageSizeId(paper),
+    QVERIFY(writeDrawnPdf(path, QPageSize::PageSizeId(paper),
                      [&](TPageWriter& w) { TNoteSheet::draw(w, info, title, text); }));
     QCOMPARE(PdfText::pageCount(path), 1);
     // The reader gives runs of spaces as one.
@@ -175,7 +161,7 @@ void TestRecordSheets::longNoteContinuesAtTheTop() {
     QFETCH(int, paper);
     const int count = 160;
     const QString path = m_dir.filePath(QStringLiteral("long-note.pdf"));
-    QVERIFY(writePdf(path, QPageSize::PageSizeId(paper), [&](TPageWriter& w) {
+    QVERIFY(writeDrawnPdf(path, QPageSize::PageSizeId(paper), [&](TPageWriter& w) {
         TNoteSheet::draw(w, QStringLiteral("Note #: 3    Date: 01/02/2024"),
                          QStringLiteral("Minutes"), numberedParagraphs(count));
     }));
@@ -214,7 +200,7 @@ void TestRecordSheets::contactSheetShowsEveryField() {
     QFETCH(QSizeF, points);
     const TContactSheetData data = sampleContact();
     const QString path = m_dir.filePath(QStringLiteral("contact.pdf"));
-    QVERIFY(writePdf(path, QPageSize::PageSizeId(paper),
+    QVERIFY(writeDrawnPdf(path, QPageSize::PageSizeId(paper),
                      [&](TPageWriter& w) { TContactSheet::draw(w, data); }));
     QCOMPARE(PdfText::pageCount(path), 1);
     const QSizeF size = PdfText::pageSize(path);
@@ -256,7 +242,7 @@ void TestRecordSheets::contactSheetLongNotes() {
         data.notes += QStringLiteral("Sentence S%1 of the notes runs on long enough to wrap. ")
                           .arg(i, 3, 10, QLatin1Char('0'));
     const QString path = m_dir.filePath(QStringLiteral("contact-long.pdf"));
-    QVERIFY(writePdf(path, QPageSize::A4, [&](TPageWriter& w) { TContactSheet::draw(w, data); }));
+    QVERIFY(writeDrawnPdf(path, QPageSize::A4, [&](TPageWriter& w) { TContactSheet::draw(w, data); }));
     QCOMPARE(PdfText::pageCount(path), 2);
     const QString second = PdfText::text(path, 2);
     QVERIFY(second.contains(QStringLiteral("contact (continued)")));
@@ -273,7 +259,7 @@ void TestRecordSheets::longPracticeNameStopsShortOfTheDate() {
     data.practiceName = QStringLiteral("The Harbour Lane Consulting, Counselling and Family "
                                        "Mediation Partnership of Kingsbridge and Salcombe ZZEND");
     const QString path = m_dir.filePath(QStringLiteral("contact-letterhead.pdf"));
-    QVERIFY(writePdf(path, QPageSize::A4, [&](TPageWriter& w) { TContactSheet::draw(w, data); }));
+    QVERIFY(writeDrawnPdf(path, QPageSize::A4, [&](TPageWriter& w) { TContactSheet::draw(w, data); }));
     const QString text = PdfText::text(path);
     QVERIFY2(text.contains(QStringLiteral("The Harbour Lane Consulting")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("\u2026")));

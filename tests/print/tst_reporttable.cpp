@@ -1,5 +1,6 @@
 // Tests spell their expected texts as plain literals.
 #undef QT_NO_CAST_FROM_ASCII
+#include "drawnpdf.h"
 #include "pdftext.h"
 #include "print/pagewriter.h"
 #include "print/report_table.h"
@@ -16,21 +17,6 @@
 namespace {
 using Table = FinancialReports::Table;
 constexpr double kPoints = 72.0;
-
-bool writePdf(const QString& path, QPageSize::PageSizeId paper,
-              const std::function<void(TPageWriter&)>& draw) {
-    QPdfWriter pdf(path);
-    pdf.setPageSize(QPageSize(paper));
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    if (!painter.begin(&pdf))
-        return false;
-    {
-        TPageWriter w(painter, pdf);
-        draw(w);
-    }
-    return painter.end();
-}
 
 struct Word {
     int page;
@@ -138,7 +124,7 @@ void TestReportTable::longTableOverSeveralPages() {
     const TReportTableData data =
         transactions(count, "The Very Long Name Partnership of Accountants and Tax Advisers LLP");
     const QString path = m_dir.filePath(QStringLiteral("transactions-%1.pdf").arg(paper));
-    QVERIFY(writePdf(path, QPageSize::PageSizeId(paper),
+    QVERIFY(writeDrawnPdf(path, QPageSize::PageSizeId(paper),
                      [&](TPageWriter& w) { TReportTable::draw(w, data); }));
     const int pages = PdfText::pageCount(path);
     QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
@@ -213,7 +199,7 @@ void TestReportTable::longNamesWrapOrEndInEllipsis() {
     TReportTableData data = transactions(14, wraps);
     data.table.rows[6][2] = endless; // row 7, the first long one, is now far too long
     const QString path = m_dir.filePath(QStringLiteral("names.pdf"));
-    QVERIFY(writePdf(path, QPageSize::A4, [&](TPageWriter& w) { TReportTable::draw(w, data); }));
+    QVERIFY(writeDrawnPdf(path, QPageSize::A4, [&](TPageWriter& w) { TReportTable::draw(w, data); }));
     QCOMPARE(PdfText::pageCount(path), 1);
     const QList<Word> all = words(path);
 
@@ -249,7 +235,7 @@ void TestReportTable::columnWidths() {
         row[2] = name;
     const QString path = m_dir.filePath(QStringLiteral("widths.pdf"));
     QList<double> widths;
-    QVERIFY(writePdf(path, QPageSize::A4, [&](TPageWriter& w) {
+    QVERIFY(writeDrawnPdf(path, QPageSize::A4, [&](TPageWriter& w) {
         widths = TReportTable::columnWidths(w, data, pageWidth);
         w.setFont(9, true);
         // Every heading fits its column.
@@ -273,7 +259,7 @@ void TestReportTable::columnWidths() {
 void TestReportTable::emptyReport() {
     TReportTableData data = transactions(0, QString());
     const QString path = m_dir.filePath(QStringLiteral("empty.pdf"));
-    QVERIFY(writePdf(path, QPageSize::A4, [&](TPageWriter& w) { TReportTable::draw(w, data); }));
+    QVERIFY(writeDrawnPdf(path, QPageSize::A4, [&](TPageWriter& w) { TReportTable::draw(w, data); }));
     QCOMPARE(PdfText::pageCount(path), 1);
     const QString text = PdfText::text(path);
     QVERIFY2(text.contains("Nothing to report for this period."), qPrintable(text));

@@ -1,25 +1,14 @@
 #include "documents/colorpicker.h"
 
+#include "documents/swatch_menu.h"
+
 #include <QColorDialog>
 #include <QGridLayout>
 #include <QHideEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-QIcon swatch(const QColor& color) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(color);
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::gray);
-    painter.drawRect(0, 0, 15, 15);
-    return QIcon(pixmap);
-}
-} // namespace
 
 const QList<QColor>& TColorPicker::GridColors() {
     static const QList<QColor> colors = {
@@ -107,7 +96,7 @@ TColorPicker::TColorPicker(const QString& automaticText, const QString& dialogTi
         const QColor color = colors.at(i);
         auto* button = new QToolButton(this);
         button->setObjectName(QStringLiteral("btnColor%1").arg(i));
-        button->setIcon(swatch(color));
+        button->setIcon(TSwatchMenu::SwatchIcon(color));
         button->setAutoRaise(true);
         const QString name = i < 40 ? QString::fromLatin1(kGridColorNames[i]) : color.name();
         button->setToolTip(name);

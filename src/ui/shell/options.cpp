@@ -3,6 +3,7 @@
 
 #include "data/dbcontainer.h"
 #include "documents/richtext_editor.h"
+#include "documents/swatch_menu.h"
 #include "platform/apppaths.h"
 #include "shell/buttons.h"
 #include "shell/messages.h"
@@ -22,8 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTabWidget>
@@ -37,20 +36,12 @@ QLabel* makeText(QWidget* parent, const QString& text) {
     return label;
 }
 
-QIcon swatch(const QColor& color) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(color);
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::gray);
-    painter.drawRect(0, 0, 15, 15);
-    return QIcon(pixmap);
-}
 
 // Shows the colour in the choice, adding it as "Custom" when it has no name of its own.
 void selectColor(QComboBox* box, quint32 value) {
     int index = box->findData(value);
     if (index < 0) {
-        box->insertItem(box->count() - 1, swatch(TAppSettings::ToQColor(value)),
+        box->insertItem(box->count() - 1, TSwatchMenu::SwatchIcon(TAppSettings::ToQColor(value)),
                         QObject::tr("Custom"), value);
         index = box->count() - 2;
     }
@@ -128,7 +119,7 @@ QWidget* TfrmOptions::CreateGeneralTab() {
     m_colcmbInterfaceColor = new QComboBox(page);
     m_colcmbInterfaceColor->setObjectName(QStringLiteral("colcmbInterfaceColor"));
     for (const TAppSettings::NamedColor& color : TAppSettings::NamedColors())
-        m_colcmbInterfaceColor->addItem(swatch(TAppSettings::ToQColor(color.value)),
+        m_colcmbInterfaceColor->addItem(TSwatchMenu::SwatchIcon(TAppSettings::ToQColor(color.value)),
                                         color.caption, color.value);
     m_colcmbInterfaceColor->addItem(tr("More colours\u2026"));
     connect(m_colcmbInterfaceColor, &QComboBox::activated, this, [this](int index) {
