@@ -2,6 +2,7 @@
 
 #include "data/dberror.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +42,25 @@ void copy(sqlite3* from, sqlite3* to, const std::function<void(int, int)>& progr
 } // namespace
 
 namespace TBackups {
+
+QString ReasonCaption(const QString& reason) {
+    static const struct {
+        const char* reason;
+        const char* caption;
+    } captions[] = {
+        {"daily", "Daily"},
+        {"manual", "Made by hand"},
+        {"upgrade", "Before an upgrade"},
+        {"compact", "Before compacting"},
+        {"restore", "Before a restore"},
+        {"switch", "Before a database change"},
+    };
+    for (const auto& c : captions) {
+        if (reason == QLatin1String(c.reason))
+            return QCoreApplication::translate("TBackups", c.caption);
+    }
+    return reason;
+}
 
 QString FolderFor(const QString& databasePath) {
     return QFileInfo(databasePath).absolutePath() + QStringLiteral("/backups");

@@ -17,9 +17,13 @@ namespace TBackups {
 struct Backup {
     QString path;
     QDateTime made;
-    QString reason; // "daily", "upgrade", "compact", "restore", "switch"
+    QString reason; // "daily", "manual", "upgrade", "compact", "restore", "switch"
     qint64 size = 0;
 };
+
+// What a backup was made for, as a list of backups names it ("Daily", "Before compacting");
+// an unknown reason as it stands.
+QString ReasonCaption(const QString& reason);
 
 // The folder of the backups of the database at that path.
 QString FolderFor(const QString& databasePath);

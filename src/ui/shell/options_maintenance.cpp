@@ -53,18 +53,6 @@ void withProgress(QWidget* parent, const QString& text,
     QApplication::restoreOverrideCursor();
 }
 
-QString reasonText(const QString& reason) {
-    static const QHash<QString, QString> texts = {
-        {QStringLiteral("daily"), QObject::tr("Daily")},
-        {QStringLiteral("manual"), QObject::tr("Made by hand")},
-        {QStringLiteral("upgrade"), QObject::tr("Before an upgrade")},
-        {QStringLiteral("compact"), QObject::tr("Before compacting")},
-        {QStringLiteral("restore"), QObject::tr("Before a restore")},
-        {QStringLiteral("switch"), QObject::tr("Before a database change")},
-    };
-    return texts.value(reason, reason);
-}
-
 QString openDatabasePath() {
     TdmAccess* db = TdmAccess::instance();
     return db ? db->DatabasePath() : QString();
@@ -130,7 +118,7 @@ void TfrmOptions::RefreshBackups() {
         for (const TBackups::Backup& backup : TBackups::List(database)) {
             auto* item = new QTreeWidgetItem(
                 m_lvBackups, {locale().toString(backup.made, QLocale::ShortFormat),
-                              reasonText(backup.reason), locale().formattedDataSize(backup.size)});
+                              TBackups::ReasonCaption(backup.reason), locale().formattedDataSize(backup.size)});
             item->setData(0, Qt::UserRole, backup.path);
             item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         }
